@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The platform log. Every line goes to standard error and, once a file is opened, to the log file
+// of the data directory. Lines are also kept in memory so the automation console and tests can
+// read what was written since they last looked.
+namespace log {
+
+enum class Level { Info, Warning, Error };
+
+void Write(Level level, std::string_view line);
+inline void Info(std::string_view line) { Write(Level::Info, line); }
+inline void Warning(std::string_view line) { Write(Level::Warning, line); }
+inline void Error(std::string_view line) { Write(Level::Error, line); }
+
+// Opens (appending) the log file; lines written before stay out of it.
+void OpenFile(const std::filesystem::path& path);
+void CloseFile();
+
+// Silences standard error (tests and the console keep their output to themselves).
+void SetEchoToStderr(bool echo);
+
+// The lines written since the last call, oldest first. Errors and warnings keep a prefix
+// ("error: ", "warning: "); the system's own lines stand exactly as written.
+std::vector<std::string> TakeRecent();
+
+}  // namespace log
+}  // namespace platform
