@@ -40,19 +40,17 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::RefreshActive() {
+    // Awake belongs to the object being shown, whether or not the component is enabled.
+    if (!awoken_ && !destroyed_ && object_->activeInHierarchy()) {
+        awoken_ = true;
+        Awake();
+    }
     const bool shouldBeActive = enabled_ && !destroyed_ && object_->activeInHierarchy();
     if (shouldBeActive == active_) {
         return;
     }
     active_ = shouldBeActive;
     if (active_) {
-        if (!awoken_) {
-            awoken_ = true;
-            Awake();
-            if (!active_) {
-                return;  // Awake hid the object or disabled the component
-            }
-        }
         runtime().OnComponentActive(*this);
         OnEnable();
     } else {
@@ -100,6 +98,12 @@ bool Component::StartSequence(std::string_view name, const Value& argument) {
     const OperationInfo* op = class_->FindOperation(name);
     if (op == nullptr || !op->isSequence) {
         log::Error(std::string(typeName()) + " has no sequence named " + std::string(name));
+        return false;
+    }
+    if (!active_) {
+        log::Error("cannot start the sequence " + std::string(name) + " of " +
+                   std::string(typeName()) + " on " + object_->Path() +
+                   ": the object is hidden or the component disabled");
         return false;
     }
     const Value args[] = {argument};

@@ -1,0 +1,108 @@
+#pragma once
+
+// Small components and a runtime for the core's tests. Each test gets its own runtime whose asset
+// folder is a temporary directory the test fills with the files it needs.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/binding.h"
+#include "platform/core/object.h"
+#include "platform/core/reflection.h"
+#include "platform/core/runtime.h"
+
+namespace coretest {
+
+// Everything the recorder components saw, in order ("Name:Awake").
+std::vector<std::string>& Events();
+
+class Recorder : public platform::Component {
+    PLATFORM_COMPONENT(Recorder);
+    std::string Label;
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
+class Receiver : public platform::Component {
+    PLATFORM_COMPONENT(Receiver);
+    int Total = 0;
+    float LastFloat = 0;
+    std::string LastText;
+    void Ping() { Events().push_back(object().name() + ":Ping"); }
+    void Take(int amount) { Total += amount; }
+    void TakeFloat(float value) { LastFloat = value; }
+    void Say(std::string text) { LastText = std::move(text); }
+    int Sum(int a, int b) { return a + b; }
+    platform::Sequence Countdown(int from);
+};
+
+struct Nested {
+    int Moves = 0;
+    std::vector<std::string> Words;
+    static void Describe(platform::RecordBuilder<Nested>& r);
+};
+
+class Linker : public platform::Component {
+    PLATFORM_COMPONENT(Linker);
+    platform::Object* Target = nullptr;
+    Receiver* Peer = nullptr;
+    std::vector<platform::Object*> Items;
+    std::vector<Nested> Levels;
+    platform::Color Tint;
+    platform::Vec3 Offset;
+    platform::Value Argument;
+    std::vector<platform::Binding> OnEvent;
+    const platform::Template* Piece = nullptr;
+    void Fire() { platform::InvokeAll(OnEvent); }
+};
+
+// A derived component: inherits the fields and operations of its base.
+class LoudReceiver : public Receiver {
+    PLATFORM_COMPONENT(LoudReceiver);
+    int Volume = 11;
+};
+
+// Writes down when each step of its sequences happened, as "what@frame".
+class Stepper : public platform::Component {
+    PLATFORM_COMPONENT(Stepper);
+    std::vector<std::string> steps;
+
+    void Note(const std::string& what);
+    platform::Sequence Seconds(float seconds);
+    platform::Sequence Realtime(float seconds);
+    platform::Sequence Frames();
+    platform::Sequence UntilEndOfFrame();
+    platform::Sequence HideSelf();
+    platform::Sequence Chain();
+};
+
+// A free-standing runtime over a temporary asset folder.
+class World {
+public:
+    World();
+    ~World();
+    platform::Runtime& runtime() { return *runtime_; }
+    const std::filesystem::path& assets() const { return root_; }
+    // Writes assets/RELATIVE with the given text.
+    void Write(const std::string& relative, const std::string& text);
+    // Writes and loads a scene; fails the test when it does not load.
+    void Load(const std::string& json);
+    // Loads a scene and returns its error text ("" when it loaded).
+    std::string LoadError(const std::string& json);
+    void Frames(int count, float seconds = 1.0f / 60.0f);
+    platform::Object* Find(std::string_view path);
+
+private:
+    std::filesystem::path root_;
+    platform::ClassRegistry registry_;
+    std::unique_ptr<platform::Runtime> runtime_;
+};
+
+}  // namespace coretest

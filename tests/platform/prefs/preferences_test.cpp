@@ -1,0 +1,633 @@
+#include "platform/prefs/preferences.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Asks SQLite itself, so a store that hides damage behind its own checks cannot pass.
+std::string IntegrityCheck(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* check = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
+        verdict = sqlite3_step(check) == SQLITE_ROW
+                      ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                      : sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+    return verdict;
+}
+
+// One string, so a failed expectation shows what was logged.
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+bool ReadReport(int fd, int32_t& value) {
+    auto* bytes = reinterpret_cast<char*>(&value);
+    size_t got = 0;
+    while (got < sizeof value) {
+        ssize_t n = read(fd, bytes + got, sizeof value - got);
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+class PreferencesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log::SetEchoToStderr(false);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ =
+            fs::temp_directory_path() / ("prefs-"s + test->name() + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        log::TakeRecent();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path File() const { return dir_ / "prefs.sqlite"; }
+
+    std::vector<fs::path> DamagedCopies() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PreferencesTest, AbsentKeysGiveDefaultsOrFallbacks) {
+    const fs::path file = dir_ / "not" / "yet" / "there" / "prefs.sqlite";
+    auto prefs = Preferences::Open(file);
+
+    EXPECT_EQ(prefs->File(), file);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(prefs->HasKey("volume"));
+    EXPECT_EQ(prefs->GetInt("volume"), 0);
+    EXPECT_EQ(prefs->GetFloat("volume"), 0.0f);
+    EXPECT_EQ(prefs->GetString("volume"), "");
+    EXPECT_EQ(prefs->GetInt("volume", 7), 7);
+    EXPECT_EQ(prefs->GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(prefs->GetString("volume", "loud"), "loud");
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+// Each value is checked from memory and again from the file, since both paths convert.
+TEST_F(PreferencesTest, ValuesReadBackExactlyBeforeAndAfterReopen) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"zero", 0},
+        {"negative", -1},
+        {"min", std::numeric_limits<int>::min()},
+        {"max", std::numeric_limits<int>::max()},
+    };
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"tenth", 0.1f},
+        {"negative zero", -0.0f},
+        {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
+        {"largest", std::numeric_limits<float>::max()},
+        {"lowest", std::numeric_limits<float>::lowest()},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"minus infinity", -std::numeric_limits<float>::infinity()},
+    };
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"empty", ""},
+        {"utf-8", "Grüße, 世界"},
+        {"inner nul", "before\0after"s},
+        {"long", std::string(100'000, 'x')},
+        {"", "the empty key"},
+        {"key\0with nul"s, "kept apart from \"key\""},
+        {"key", "plain"},
+        {"Key", "case matters"},
+    };
+
+    auto check = [&](const Preferences& prefs, const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& [key, value] : ints) {
+            EXPECT_EQ(prefs.GetInt(key, 12345), value) << key;
+        }
+        for (const auto& [key, value] : floats) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(prefs.GetFloat(key, 1.5f)),
+                      std::bit_cast<uint32_t>(value))
+                << key;
+        }
+        for (const auto& [key, value] : texts) {
+            EXPECT_EQ(prefs.GetString(key, "fallback"), value) << key;
+        }
+        EXPECT_TRUE(std::isnan(prefs.GetFloat("nan")));
+    };
+
+    {
+        auto prefs = Preferences::Open(File());
+        for (const auto& [key, value] : ints) {
+            prefs->SetInt(key, value);
+        }
+        for (const auto& [key, value] : floats) {
+            prefs->SetFloat(key, value);
+        }
+        for (const auto& [key, value] : texts) {
+            prefs->SetString(key, value);
+        }
+        prefs->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        check(*prefs, "in memory");
+    }
+    auto reopened = Preferences::Open(File());
+    check(*reopened, "after reopen");
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+TEST_F(PreferencesTest, NullStringViewsAreStoredAsEmptyTexts) {
+    {
+        auto prefs = Preferences::Open(File());
+        prefs->SetString(std::string_view(), std::string_view());
+    }
+    auto reopened = Preferences::Open(File());
+    EXPECT_TRUE(reopened->HasKey(""));
+    EXPECT_EQ(reopened->GetString("", "absent"), "");
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+TEST_F(PreferencesTest, ReadingAnotherTypeGivesTheFallback) {
+    auto prefs = Preferences::Open(File());
+    prefs->SetInt("int", 3);
+    prefs->SetFloat("float", 2.0f);
+    prefs->SetString("text", "42");  // looks like a number, must not be read as one
+
+    EXPECT_EQ(prefs->GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(prefs->GetString("int", "fallback"), "fallback");
+    EXPECT_EQ(prefs->GetInt("float", -1), -1);
+    EXPECT_EQ(prefs->GetString("float", "fallback"), "fallback");
+    EXPECT_EQ(prefs->GetInt("text", -1), -1);
+    EXPECT_EQ(prefs->GetFloat("text", -1.0f), -1.0f);
+
+    EXPECT_EQ(prefs->GetFloat("int"), 0.0f);
+    EXPECT_EQ(prefs->GetString("float"), "");
+    EXPECT_EQ(prefs->GetInt("text"), 0);
+    EXPECT_TRUE(prefs->HasKey("int") && prefs->HasKey("float") && prefs->HasKey("text"));
+}
+
+TEST_F(PreferencesTest, SettingAnotherTypeReplacesValueAndType) {
+    {
+        auto prefs = Preferences::Open(File());
+        prefs->SetInt("shifting", 5);
+        prefs->SetString("shifting", "five");
+        prefs->SetFloat("settled", 1.0f);
+        prefs->SetInt("settled", 9);
+        EXPECT_EQ(prefs->GetInt("shifting", -1), -1);
+        EXPECT_EQ(prefs->GetString("shifting"), "five");
+    }
+    auto reopened = Preferences::Open(File());
+    EXPECT_EQ(reopened->GetInt("shifting", -1), -1);
+    EXPECT_EQ(reopened->GetString("shifting"), "five");
+    EXPECT_EQ(reopened->GetFloat("settled", -1.0f), -1.0f);
+    EXPECT_EQ(reopened->GetInt("settled"), 9);
+}
+
+TEST_F(PreferencesTest, DeleteAllClearsMemoryAndFile) {
+    {
+        auto prefs = Preferences::Open(File());
+        prefs->SetInt("a", 1);
+        prefs->SetFloat("b", 2.0f);
+        prefs->SetString("c", "3");
+        prefs->DeleteAll();
+        EXPECT_FALSE(prefs->HasKey("a") || prefs->HasKey("b") || prefs->HasKey("c"));
+        prefs->SetInt("after", 4);
+    }
+    auto reopened = Preferences::Open(File());
+    EXPECT_FALSE(reopened->HasKey("a") || reopened->HasKey("b") || reopened->HasKey("c"));
+    EXPECT_EQ(reopened->GetInt("after"), 4);
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+TEST_F(PreferencesTest, KilledWriterLosesNoSetThatReturned) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        auto prefs = Preferences::Open(File());
+        for (int32_t i = 0;; ++i) {
+            prefs->SetString("entry-" + std::to_string(i), std::string(200, 'a' + i % 26));
+            prefs->SetInt("last", i);
+            if (write(report[1], &i, sizeof i) != sizeof i) {
+                _exit(1);
+            }
+        }
+    }
+    close(report[1]);
+
+    // Enough sets that the journal has been checkpointed into the file at least once, so the
+    // kill can land in a checkpoint as well as in a plain write.
+    constexpr int32_t kBeforeKill = 3000;
+    int32_t last = -1;
+    int32_t value = 0;
+    while (last < kBeforeKill && ReadReport(report[0], value)) {
+        last = value;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (ReadReport(report[0], value)) {
+        last = value;
+    }
+    close(report[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own";
+    ASSERT_GE(last, kBeforeKill);
+
+    EXPECT_EQ(IntegrityCheck(File()), "ok");
+    auto prefs = Preferences::Open(File());
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+    EXPECT_GE(prefs->GetInt("last", -1), last);
+    int32_t missing = 0;
+    for (int32_t i = 0; i <= last; ++i) {
+        if (prefs->GetString("entry-" + std::to_string(i)) != std::string(200, 'a' + i % 26)) {
+            ++missing;
+        }
+    }
+    EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported sets";
+}
+
+struct Damage {
+    const char* name;
+    // Puts the damaged file at the store's path; returns its bytes.
+    std::string (*make)(const fs::path& file);
+};
+
+std::string Garbage(const fs::path& file) {
+    std::mt19937 random(7);
+    std::string bytes(8192, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    WriteBytes(file, bytes);
+    return bytes;
+}
+
+std::string Truncated(const fs::path& file) {
+    {
+        auto prefs = Preferences::Open(file);
+        for (int i = 0; i < 300; ++i) {
+            prefs->SetString("entry-" + std::to_string(i), std::string(200, 'z'));
+        }
+    }
+    std::string bytes = ReadBytes(file);
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(file, bytes);
+    return bytes;
+}
+
+std::string WrongShape(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('k', 1)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(file);
+}
+
+TEST_F(PreferencesTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    const Damage cases[] = {
+        {"garbage bytes", Garbage},
+        {"truncated database", Truncated},
+        {"table of another shape", WrongShape},
+    };
+    for (const Damage& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string bytes = damage.make(File());
+        // Journal files left by a crash belong to the damaged file, not to the fresh one.
+        const fs::path wal = fs::path(File()) += "-wal";
+        WriteBytes(wal, "journal of the damaged file");
+        log::TakeRecent();
+
+        {
+            auto prefs = Preferences::Open(File());
+            const std::vector<std::string> lines = log::TakeRecent();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_FALSE(prefs->HasKey("entry-0") || prefs->HasKey("k"));
+            prefs->SetInt("fresh", 1);
+
+            const std::vector<fs::path> copies = DamagedCopies();
+            ASSERT_FALSE(copies.empty());
+            // The file's own name is a prefix of its companions' names, so it sorts first.
+            const fs::path moved = *std::min_element(copies.begin(), copies.end());
+            EXPECT_EQ(ReadBytes(moved), bytes);
+            EXPECT_EQ(ReadBytes(fs::path(moved) += "-wal"), "journal of the damaged file");
+            EXPECT_TRUE(lines[0].starts_with("warning: ")) << lines[0];
+            EXPECT_NE(lines[0].find(moved.filename().string()), std::string::npos) << lines[0];
+        }
+        const size_t copies = DamagedCopies().size();
+        auto reopened = Preferences::Open(File());
+        EXPECT_EQ(reopened->GetInt("fresh"), 1);
+        EXPECT_EQ(Joined(log::TakeRecent()), "");
+        EXPECT_EQ(DamagedCopies().size(), copies);
+    }
+}
+
+// A crash while the store was first created can leave an empty file: that is a fresh store.
+TEST_F(PreferencesTest, EmptyFileIsAFreshStoreNotDamage) {
+    WriteBytes(File(), "");
+    auto prefs = Preferences::Open(File());
+    prefs->SetInt("kept", 1);
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+struct Unwritable {
+    const char* name;
+    fs::path (*make)(const fs::path& dir);  // returns the store's path
+};
+
+// Both fail for root too, unlike a folder without write permission.
+fs::path UnderARegularFile(const fs::path& dir) {
+    WriteBytes(dir / "blocker", "a file, not a folder");
+    return dir / "blocker" / "prefs.sqlite";
+}
+
+fs::path AFolderInItsPlace(const fs::path& dir) {
+    fs::create_directories(dir / "prefs.sqlite");
+    return dir / "prefs.sqlite";
+}
+
+TEST_F(PreferencesTest, UnwritableLocationKeepsValuesInMemory) {
+    const Unwritable cases[] = {
+        {"folder path runs through a file", UnderARegularFile},
+        {"a folder stands where the file goes", AFolderInItsPlace},
+    };
+    for (const Unwritable& location : cases) {
+        SCOPED_TRACE(location.name);
+        const fs::path file = location.make(dir_);
+        log::TakeRecent();
+
+        auto prefs = Preferences::Open(file);
+        const std::vector<std::string> lines = log::TakeRecent();
+        ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+        EXPECT_TRUE(lines[0].starts_with("error: ")) << lines[0];
+        EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+        EXPECT_EQ(prefs->File(), file);
+
+        prefs->SetInt("int", 1);
+        prefs->SetFloat("float", 2.0f);
+        prefs->SetString("text", "3");
+        EXPECT_EQ(prefs->GetInt("int"), 1);
+        EXPECT_EQ(prefs->GetFloat("float"), 2.0f);
+        EXPECT_EQ(prefs->GetString("text"), "3");
+        prefs->DeleteAll();
+        EXPECT_FALSE(prefs->HasKey("int"));
+        // The open already said where values go; each set repeating it would drown the log.
+        EXPECT_EQ(Joined(log::TakeRecent()), "");
+        EXPECT_TRUE(DamagedCopies().empty());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+}
+
+TEST_F(PreferencesTest, ReadOnlyStoreKeepsSavedValuesAndChangesInMemory) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes through any permission";
+    }
+    struct Case {
+        const char* name;
+        bool folder;  // else the file itself is made read-only
+    };
+    // The saved values are read through a URI, where these characters mean something.
+    const fs::path folder = dir_ / "saves #1?%41";
+    const fs::path file = folder / "prefs.sqlite";
+    for (const Case& c : {Case{"read-only file", false}, Case{"read-only folder", true}}) {
+        SCOPED_TRACE(c.name);
+        Preferences::Open(file)->SetInt("saved", 1);
+        const fs::path locked = c.folder ? folder : file;
+        const fs::perms before = fs::status(locked).permissions();
+        fs::permissions(locked,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        log::TakeRecent();
+
+        auto prefs = Preferences::Open(file);
+        const std::vector<std::string> lines = log::TakeRecent();
+        EXPECT_EQ(prefs->GetInt("saved"), 1);
+        prefs->SetInt("changed", 2);
+        EXPECT_EQ(prefs->GetInt("changed"), 2);
+        EXPECT_EQ(Joined(log::TakeRecent()), "");
+        prefs.reset();
+        fs::permissions(locked, before);
+
+        ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+        EXPECT_TRUE(lines[0].starts_with("error: ")) << lines[0];
+        fs::remove_all(folder);
+    }
+}
+
+TEST_F(PreferencesTest, InMemoryStoreHoldsValuesQuietly) {
+    auto prefs = Preferences::OpenInMemory();
+    prefs->SetInt("int", 1);
+    prefs->SetString("text", "2");
+    EXPECT_EQ(prefs->GetInt("int"), 1);
+    EXPECT_EQ(prefs->GetString("text"), "2");
+    EXPECT_TRUE(prefs->File().empty());
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+// Makes every write into a file fail the way a full disk does, for as long as it lives.
+class FullDisk {
+  public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        previous_handler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing us
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previous_handler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit saved_{};
+    sighandler_t previous_handler_ = SIG_DFL;
+};
+
+TEST_F(PreferencesTest, FailedWritesKeepValuesAndLogAFewLines) {
+    auto prefs = Preferences::Open(File());
+    prefs->SetInt("before", 1);
+    constexpr int kFailing = 20;
+    {
+        FullDisk full;
+        for (int i = 0; i < kFailing; ++i) {
+            prefs->SetInt("during-" + std::to_string(i), i);
+        }
+    }
+    const std::vector<std::string> lines = log::TakeRecent();
+    for (int i = 0; i < kFailing; ++i) {
+        EXPECT_EQ(prefs->GetInt("during-" + std::to_string(i), -1), i);
+    }
+
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_LE(lines.size(), 6u) << Joined(lines);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with("error: ")) << lines[i];
+        EXPECT_NE(lines[i].find("\"during-" + std::to_string(i) + "\""), std::string::npos)
+            << lines[i];
+        EXPECT_NE(lines[i].find("disk"), std::string::npos) << "SQLite's reason: " << lines[i];
+    }
+    EXPECT_NE(lines.back().find("not logged"), std::string::npos) << lines.back();
+
+    // Once there is room again, writing goes on without a restart.
+    prefs->SetInt("after", 2);
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+    prefs.reset();
+    auto reopened = Preferences::Open(File());
+    EXPECT_EQ(reopened->GetInt("before"), 1);
+    EXPECT_EQ(reopened->GetInt("after"), 2);
+    EXPECT_FALSE(reopened->HasKey("during-0"));
+}
+
+TEST_F(PreferencesTest, TwoRunningCopiesShareTheFile) {
+    constexpr int kEach = 300;
+    int opened[2];
+    int go[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(go), 0);
+    // The other copy is a process of its own: forking with a connection open is not allowed.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = Preferences::Open(File());
+        char byte = 0;
+        bool ok = write(opened[1], &byte, 1) == 1 && read(go[0], &byte, 1) == 1;
+        for (int i = 0; i < kEach; ++i) {
+            other->SetInt("other-" + std::to_string(i), i);
+        }
+        ok = ok && log::TakeRecent().empty() && !other->HasKey("mine-0");
+        other.reset();
+        _exit(ok ? 0 : 1);
+    }
+
+    char byte = 0;
+    ASSERT_EQ(read(opened[0], &byte, 1), 1);
+    auto mine = Preferences::Open(File());
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    for (int i = 0; i < kEach; ++i) {
+        mine->SetInt("mine-" + std::to_string(i), i);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {opened[0], opened[1], go[0], go[1]}) {
+        close(fd);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the other copy logged a failure or saw this copy's writes";
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+    EXPECT_FALSE(mine->HasKey("other-0")) << "a copy reads the file only when it opens";
+
+    mine.reset();
+    auto reopened = Preferences::Open(File());
+    int missing = 0;
+    for (int i = 0; i < kEach; ++i) {
+        missing += reopened->GetInt("mine-" + std::to_string(i), -1) != i;
+        missing += reopened->GetInt("other-" + std::to_string(i), -1) != i;
+    }
+    EXPECT_EQ(missing, 0);
+}
+
+// Sets or unsets an environment variable and puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            saved_ = old;
+        }
+        Put(value);
+    }
+    ~ScopedEnv() { Put(saved_ ? saved_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    void Put(const char* value) {
+        if (value != nullptr) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(DefaultDataDirectoryTest, FollowsXdgDataHomeElseHome) {
+    struct Case {
+        const char* xdg_data_home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/player", "/data/player/halvorn"},
+        {nullptr, "/home/player/.local/share/halvorn"},
+        {"", "/home/player/.local/share/halvorn"},
+        {"relative/data", "/home/player/.local/share/halvorn"},  // must be absolute to count
+    };
+    ScopedEnv home("HOME", "/home/player");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg_data_home != nullptr ? c.xdg_data_home : "(unset)");
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg_data_home);
+        EXPECT_EQ(DefaultDataDirectory(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace platform
