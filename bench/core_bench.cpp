@@ -17,6 +17,9 @@ std::atomic<uint64_t> g_allocations{0};
 
 }  // namespace
 
+// The replacements below pair malloc with free, which GCC cannot see through once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts every allocation of the process, so a benchmark can report allocations per frame.
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
