@@ -13,15 +13,15 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status;
     std::string output;
 };
 
 // Runs halvorn with arguments (no shell metacharacters in them) and collects what it prints.
-Run Halvorn(const std::string& arguments) {
+Outcome Halvorn(const std::string& arguments) {
     const std::string command = std::string(HALVORN_EXECUTABLE) + " " + arguments + " 2>&1";
-    Run run{-1, {}};
+    Outcome run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -46,7 +46,7 @@ std::filesystem::path TempDir(const std::string& name) {
 
 TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolder) {
     const auto data = TempDir("demo");
-    const Run run = Halvorn("--headless --scene demo --frames 150 --data-dir " + data.string());
+    const Outcome run = Halvorn("--headless --scene demo --frames 150 --data-dir " + data.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("demo: count 3"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("demo: cleared"), std::string::npos) << run.output;
@@ -59,11 +59,11 @@ TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolder) {
 
 TEST(CommandLine, AnUnknownSceneOrOptionExitsWithAClearMessage) {
     const auto data = TempDir("bad");
-    const Run scene = Halvorn("--headless --scene nowhere --data-dir " + data.string());
+    const Outcome scene = Halvorn("--headless --scene nowhere --data-dir " + data.string());
     EXPECT_EQ(scene.status, 1);
     EXPECT_NE(scene.output.find("scenes/nowhere.json: no scene is named \"nowhere\""), std::string::npos)
         << scene.output;
-    const Run option = Halvorn("--headless --bogus");
+    const Outcome option = Halvorn("--headless --bogus");
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.output.find("unknown option --bogus"), std::string::npos) << option.output;
     std::filesystem::remove_all(data);
