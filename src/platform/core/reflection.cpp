@@ -398,7 +398,8 @@ void FieldTraits<Value>::Load(Value& out, const nlohmann::json& json, LoadContex
         out = json.get<std::string>();
     } else if (json.is_object() && json.size() == 1) {
         // {"object": "Path"} or {"KIND": "name"} for an asset of a kind ("sound": "click").
-        const auto& [kind, name] = *json.items().begin();
+        const std::string& kind = json.begin().key();
+        const nlohmann::json& name = json.begin().value();
         PlaceScope place(context, kind);
         if (!name.is_string()) {
             context.Error("expected a name, got " + Describe(name));
