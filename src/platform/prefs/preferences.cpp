@@ -379,6 +379,18 @@ bool Preferences::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+Preferences::ValueKind Preferences::KindOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        return ValueKind::Absent;
+    }
+    switch (it->second.index()) {
+        case 0: return ValueKind::Int;
+        case 1: return ValueKind::Float;
+        default: return ValueKind::Text;
+    }
+}
+
 void Preferences::SetInt(std::string_view key, int value) {
     Set(key, value);
 }

@@ -55,6 +55,10 @@ class Preferences {
     // True when the key holds a value of any type.
     bool HasKey(std::string_view key) const;
 
+    // The type a key's value was stored with (tools show stored values with their type).
+    enum class ValueKind { Absent, Int, Float, Text };
+    ValueKind KindOf(std::string_view key) const;
+
     void SetInt(std::string_view key, int value);
     // A NaN is kept as NaN, though not bit for bit; every other float reads back unchanged.
     void SetFloat(std::string_view key, float value);
