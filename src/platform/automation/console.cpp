@@ -85,10 +85,10 @@ constexpr int kMaxWaitFrames = 1'000'000;
 
 }  // namespace
 
-Console::Console(Runtime& runtime, ConsoleHooks hooks, float frameSeconds)
+Console::Console(Runtime& runtime, ConsoleHooks hooks, double frameSeconds)
     : runtime_(runtime), hooks_(std::move(hooks)), frameSeconds_(frameSeconds) {
     if (!hooks_.step) {
-        hooks_.step = [this](float seconds) { runtime_.Step(seconds); };
+        hooks_.step = [this](double seconds) { runtime_.Step(seconds); };
     }
 }
 

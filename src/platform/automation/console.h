@@ -21,7 +21,7 @@ class Runtime;
 // Each hook may be left empty; a command that needs a missing one replies with an error.
 struct ConsoleHooks {
     // Runs one frame of the given length through the same path the game's own loop uses.
-    std::function<void(float seconds)> step;
+    std::function<void(double seconds)> step;
     // The centre of the object's rectangle on the screen, in pixels with y growing upward.
     std::function<std::optional<Vec2>(Object&)> centreOf;
     // Touches and keys through the same input path a player's take.
@@ -45,7 +45,7 @@ public:
         std::string text;  // "ok", "ok VALUE" or "error: MESSAGE"
     };
 
-    Console(Runtime& runtime, ConsoleHooks hooks, float frameSeconds = 1.0f / 60.0f);
+    Console(Runtime& runtime, ConsoleHooks hooks, double frameSeconds = 1.0 / 60.0);
 
     Reply Execute(std::string_view line);
 
@@ -68,7 +68,7 @@ private:
 
     Runtime& runtime_;
     ConsoleHooks hooks_;
-    float frameSeconds_;
+    double frameSeconds_;
     std::vector<std::string> logSinceLook_;  // log lines since the last "log" or "expect-log"
 };
 

@@ -46,13 +46,13 @@ Preferences& Runtime::prefs() {
 
 // --- Frame loop ---------------------------------------------------------------------------------
 
-void Runtime::Step(float unscaledSeconds) {
+void Runtime::Step(double unscaledSeconds) {
     inFrame_ = true;
     time_.frameCount++;
-    time_.unscaledDeltaTime = unscaledSeconds;
+    time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     time_.unscaledTime += unscaledSeconds;
-    time_.deltaTime = unscaledSeconds * time_.timeScale;
-    time_.time += time_.deltaTime;
+    time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);
+    time_.time += unscaledSeconds * time_.timeScale;
 
     for (FrameSystem* s : systems_) {
         s->BeginFrame(*this);

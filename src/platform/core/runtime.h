@@ -67,8 +67,9 @@ public:
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
 
     // --- Frame loop ------------------------------------------------------------------------------
-    // Runs one frame that lasts this many unscaled seconds.
-    void Step(float unscaledSeconds);
+    // Runs one frame that lasts this many unscaled seconds. The clocks add up in double precision,
+    // so a fixed step of 1/60 s reaches one second after exactly 60 frames.
+    void Step(double unscaledSeconds);
     void AddSystem(FrameSystem* system);
     void RemoveSystem(FrameSystem* system);
     // Where in the frame we are; sequences waiting for the end of the frame resume after drawing.

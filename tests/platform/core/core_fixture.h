@@ -96,7 +96,7 @@ public:
     void Load(const std::string& json);
     // Loads a scene and returns its error text ("" when it loaded).
     std::string LoadError(const std::string& json);
-    void Frames(int count, float seconds = 1.0f / 60.0f);
+    void Frames(int count, double seconds = 1.0 / 60.0);
     platform::Object* Find(std::string_view path);
 
 private:

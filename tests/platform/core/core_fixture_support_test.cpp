@@ -160,7 +160,7 @@ std::string World::LoadError(const std::string& json) {
     return error;
 }
 
-void World::Frames(int count, float seconds) {
+void World::Frames(int count, double seconds) {
     for (int i = 0; i < count; ++i) {
         runtime_->Step(seconds);
     }
