@@ -155,6 +155,23 @@ Object* Console::Resolve(const std::string& path, Reply& reply) {
     return object;
 }
 
+std::optional<Value> Console::Argument(const std::string& word, Reply& reply) {
+    if (word == "true" || word == "false") {
+        return Value(word == "true");
+    }
+    if (word.starts_with("@")) {
+        Object* target = Resolve(word.substr(1), reply);
+        return target != nullptr ? std::optional<Value>(target) : std::nullopt;
+    }
+    if (const auto whole = Whole(word)) {
+        return Value(*whole);
+    }
+    if (const auto number = Number(word)) {
+        return Value(static_cast<float>(*number));
+    }
+    return Value(word);  // a text: quoted on the line, or a single word
+}
+
 Reply Console::Frames(int count) {
     for (int i = 0; i < count && !runtime_.quitRequested(); ++i) {
         hooks_.step(frameSeconds_);
@@ -309,20 +326,9 @@ Reply Console::Run(const std::vector<std::string>& w) {
         if (c == nullptr) return Unrunnable(Quote(w[1]) + " has no " + w[2]);
         std::vector<Value> values;
         for (size_t i = 4; i < w.size(); ++i) {
-            const std::string& word = w[i];
-            if (word == "true" || word == "false") {
-                values.emplace_back(word == "true");
-            } else if (word.starts_with("@")) {
-                Object* target = Resolve(word.substr(1), reply);
-                if (target == nullptr) return reply;
-                values.emplace_back(target);
-            } else if (const auto whole = Whole(word)) {
-                values.emplace_back(*whole);
-            } else if (const auto number = Number(word)) {
-                values.emplace_back(static_cast<float>(*number));
-            } else {
-                values.emplace_back(word);  // a text (quoted on the line, or a single word)
-            }
+            auto value = Argument(w[i], reply);
+            if (!value) return reply;
+            values.push_back(std::move(*value));
         }
         CallResult result = CallOperation(*c, w[3], values);
         if (!result.ok()) return Unrunnable(result.error);
@@ -334,20 +340,9 @@ Reply Console::Run(const std::vector<std::string>& w) {
         if (o == nullptr) return reply;
         Value argument;
         if (args == 3) {
-            const std::string& word = w[3];
-            if (word == "true" || word == "false") {
-                argument = word == "true";
-            } else if (word.starts_with("@")) {
-                Object* target = Resolve(word.substr(1), reply);
-                if (target == nullptr) return reply;
-                argument = target;
-            } else if (const auto whole = Whole(word)) {
-                argument = *whole;
-            } else if (const auto number = Number(word)) {
-                argument = static_cast<float>(*number);
-            } else {
-                argument = word;
-            }
+            auto value = Argument(w[3], reply);
+            if (!value) return reply;
+            argument = std::move(*value);
         }
         const int received =
             command == "send" ? o->SendMessage(w[2], argument) : o->SendMessageUpwards(w[2], argument);

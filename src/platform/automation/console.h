@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/value.h"
 
 namespace platform {
 
@@ -65,6 +66,8 @@ private:
     Reply WaitSeconds(double seconds);
     Reply Tap(Vec2 at);
     Object* Resolve(const std::string& path, Reply& reply);
+    // A number, true/false, @PATH for an object, or a text.
+    std::optional<Value> Argument(const std::string& word, Reply& reply);
 
     Runtime& runtime_;
     ConsoleHooks hooks_;
