@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    const std::filesystem::path dataDir =
-        options.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir = options.dataDir.empty()
+                                              ? platform::DefaultDataDirectory()
+                                              : std::filesystem::path(options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     platform::log::OpenFile(dataDir / "halvorn.log");

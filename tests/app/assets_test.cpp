@@ -32,6 +32,7 @@ TEST(ShippedAssets, EveryTemplateLoads) {
     platform::Runtime runtime(AllComponents(), ShippedAssets());
     for (const std::string& name : runtime.assets().ListFiles("templates", ".json")) {
         std::string error;
-        EXPECT_NE(runtime.assets().Find("template", name, &error), nullptr) << name << ": " << error;
+        EXPECT_NE(runtime.assets().Find("template", name, &error), nullptr)
+            << name << ": " << error;
     }
 }

@@ -36,7 +36,8 @@ Outcome Halvorn(const std::string& arguments) {
 }
 
 std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("halvorn-cli-" + name + "-" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("halvorn-cli-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -61,7 +62,8 @@ TEST(CommandLine, AnUnknownSceneOrOptionExitsWithAClearMessage) {
     const auto data = TempDir("bad");
     const Outcome scene = Halvorn("--headless --scene nowhere --data-dir " + data.string());
     EXPECT_EQ(scene.status, 1);
-    EXPECT_NE(scene.output.find("scenes/nowhere.json: no scene is named \"nowhere\""), std::string::npos)
+    EXPECT_NE(scene.output.find("scenes/nowhere.json: no scene is named \"nowhere\""),
+              std::string::npos)
         << scene.output;
     const Outcome option = Halvorn("--headless --bogus");
     EXPECT_EQ(option.status, 2);

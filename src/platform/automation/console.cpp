@@ -21,8 +21,12 @@ using Outcome = Console::Outcome;
 Reply Ok(std::string value = {}) {
     return {Outcome::Ok, value.empty() ? "ok" : "ok " + value};
 }
-Reply Unrunnable(std::string message) { return {Outcome::Unrunnable, "error: " + std::move(message)}; }
-Reply Failed(std::string message) { return {Outcome::Failed, "error: " + std::move(message)}; }
+Reply Unrunnable(std::string message) {
+    return {Outcome::Unrunnable, "error: " + std::move(message)};
+}
+Reply Failed(std::string message) {
+    return {Outcome::Failed, "error: " + std::move(message)};
+}
 
 std::string Join(const std::vector<std::string>& items) {
     std::string text;
@@ -32,7 +36,9 @@ std::string Join(const std::vector<std::string>& items) {
     return text;
 }
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+std::string Quote(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::optional<double> Number(const std::string& word) {
     double value = 0;
@@ -67,7 +73,8 @@ std::string DescribePref(Preferences& prefs, const std::string& key, bool withKi
             const std::string v = prefs.GetString(key);
             return withKind ? "text " + v : v;
         }
-        case Preferences::ValueKind::Absent: break;
+        case Preferences::ValueKind::Absent:
+            break;
     }
     return "absent";
 }
@@ -213,42 +220,55 @@ Reply Console::Run(const std::vector<std::string>& w) {
     Reply reply;
 
     if (command == "frames") {
-        if (auto bad = needs(1, 1, "frames N")) return *bad;
+        if (auto bad = needs(1, 1, "frames N"))
+            return *bad;
         const auto n = Whole(w[1]);
-        if (!n || *n < 0) return Unrunnable("frames takes a whole number, got " + w[1]);
+        if (!n || *n < 0)
+            return Unrunnable("frames takes a whole number, got " + w[1]);
         return Frames(*n);
     }
     if (command == "wait") {
-        if (auto bad = needs(1, 1, "wait SECONDS")) return *bad;
+        if (auto bad = needs(1, 1, "wait SECONDS"))
+            return *bad;
         const auto s = Number(w[1]);
-        if (!s || *s < 0) return Unrunnable("wait takes seconds, got " + w[1]);
+        if (!s || *s < 0)
+            return Unrunnable("wait takes seconds, got " + w[1]);
         return WaitSeconds(*s);
     }
     if (command == "tap") {
-        if (auto bad = needs(1, 1, "tap PATH")) return *bad;
+        if (auto bad = needs(1, 1, "tap PATH"))
+            return *bad;
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
-        if (!o->activeInHierarchy()) return Unrunnable(Quote(w[1]) + " is hidden");
+        if (o == nullptr)
+            return reply;
+        if (!o->activeInHierarchy())
+            return Unrunnable(Quote(w[1]) + " is hidden");
         const auto centre = hooks_.centreOf ? hooks_.centreOf(*o) : std::nullopt;
-        if (!centre) return Unrunnable(Quote(w[1]) + " has no rectangle");
+        if (!centre)
+            return Unrunnable(Quote(w[1]) + " has no rectangle");
         return Tap(*centre);
     }
     if (command == "tap-at") {
-        if (auto bad = needs(2, 2, "tap-at X Y")) return *bad;
+        if (auto bad = needs(2, 2, "tap-at X Y"))
+            return *bad;
         const auto x = Number(w[1]), y = Number(w[2]);
-        if (!x || !y) return Unrunnable("tap-at takes two numbers");
+        if (!x || !y)
+            return Unrunnable("tap-at takes two numbers");
         return Tap({static_cast<float>(*x), static_cast<float>(*y)});
     }
     if (command == "drag") {
-        if (auto bad = needs(4, 5, "drag X1 Y1 X2 Y2 [FRAMES]")) return *bad;
+        if (auto bad = needs(4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"))
+            return *bad;
         double v[4];
         for (int i = 0; i < 4; ++i) {
             const auto n = Number(w[static_cast<size_t>(i) + 1]);
-            if (!n) return Unrunnable("drag takes four numbers");
+            if (!n)
+                return Unrunnable("drag takes four numbers");
             v[i] = *n;
         }
         const auto frames = args == 5 ? Whole(w[5]) : std::optional<int>(10);
-        if (!frames || *frames < 1) return Unrunnable("drag takes a whole number of frames");
+        if (!frames || *frames < 1)
+            return Unrunnable("drag takes a whole number of frames");
         if (!hooks_.touchBegan || !hooks_.touchMoved || !hooks_.touchEnded) {
             return Unrunnable("this run has no input");
         }
@@ -257,7 +277,8 @@ Reply Console::Run(const std::vector<std::string>& w) {
         hooks_.touchBegan(from);
         hooks_.step(frameSeconds_);
         for (int i = 1; i <= *frames; ++i) {
-            hooks_.touchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(*frames)));
+            hooks_.touchMoved(from +
+                              (to - from) * (static_cast<float>(i) / static_cast<float>(*frames)));
             hooks_.step(frameSeconds_);
         }
         hooks_.touchEnded(to);
@@ -265,38 +286,48 @@ Reply Console::Run(const std::vector<std::string>& w) {
         return Ok();
     }
     if (command == "key") {
-        if (auto bad = needs(1, 1, "key w|a|s|d|escape")) return *bad;
+        if (auto bad = needs(1, 1, "key w|a|s|d|escape"))
+            return *bad;
         static const char* const kKeys[] = {"w", "a", "s", "d", "escape"};
         if (std::find(std::begin(kKeys), std::end(kKeys), w[1]) == std::end(kKeys)) {
             return Unrunnable("no key is called " + w[1]);
         }
-        if (!hooks_.keyDown) return Unrunnable("this run has no input");
+        if (!hooks_.keyDown)
+            return Unrunnable("this run has no input");
         hooks_.keyDown(w[1]);
         hooks_.step(frameSeconds_);
         return Ok();
     }
     if (command == "text" || command == "expect-text") {
         if (command == "text") {
-            if (auto bad = needs(1, 1, "text PATH")) return *bad;
+            if (auto bad = needs(1, 1, "text PATH"))
+                return *bad;
         } else if (auto bad = needs(2, 2, "expect-text PATH TEXT")) {
             return *bad;
         }
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
+        if (o == nullptr)
+            return reply;
         const auto text = hooks_.textOf ? hooks_.textOf(*o) : std::nullopt;
-        if (!text) return Unrunnable(Quote(w[1]) + " shows no text");
-        if (command == "text") return Ok(*text);
+        if (!text)
+            return Unrunnable(Quote(w[1]) + " shows no text");
+        if (command == "text")
+            return Ok(*text);
         if (*text != w[2]) {
-            return Failed("expected " + Quote(w[1]) + " to show " + Quote(w[2]) + ", found " + Quote(*text));
+            return Failed("expected " + Quote(w[1]) + " to show " + Quote(w[2]) + ", found " +
+                          Quote(*text));
         }
         return Ok();
     }
     if (command == "visible" || command == "expect-visible" || command == "expect-hidden") {
-        if (auto bad = needs(1, 1, (command + " PATH").c_str())) return *bad;
+        if (auto bad = needs(1, 1, (command + " PATH").c_str()))
+            return *bad;
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
+        if (o == nullptr)
+            return reply;
         const bool shown = o->activeInHierarchy();
-        if (command == "visible") return Ok(shown ? "true" : "false");
+        if (command == "visible")
+            return Ok(shown ? "true" : "false");
         const bool wanted = command == "expect-visible";
         if (shown != wanted) {
             return Failed("expected " + Quote(w[1]) + " to be " + (wanted ? "visible" : "hidden") +
@@ -305,51 +336,65 @@ Reply Console::Run(const std::vector<std::string>& w) {
         return Ok();
     }
     if (command == "exists") {
-        if (auto bad = needs(1, 1, "exists PATH")) return *bad;
+        if (auto bad = needs(1, 1, "exists PATH"))
+            return *bad;
         return Ok(runtime_.FindObject(w[1]) != nullptr ? "true" : "false");
     }
     if (command == "get") {
-        if (auto bad = needs(3, 3, "get PATH COMPONENT FIELD")) return *bad;
+        if (auto bad = needs(3, 3, "get PATH COMPONENT FIELD"))
+            return *bad;
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
+        if (o == nullptr)
+            return reply;
         Component* c = o->FindComponent(w[2]);
-        if (c == nullptr) return Unrunnable(Quote(w[1]) + " has no " + w[2]);
+        if (c == nullptr)
+            return Unrunnable(Quote(w[1]) + " has no " + w[2]);
         const auto value = FormatField(*c, w[3]);
-        if (!value) return Unrunnable(w[2] + " has no field " + w[3]);
+        if (!value)
+            return Unrunnable(w[2] + " has no field " + w[3]);
         return Ok(*value);
     }
     if (command == "call") {
-        if (args < 3) return Unrunnable("usage: call PATH COMPONENT OPERATION [ARG ...]");
+        if (args < 3)
+            return Unrunnable("usage: call PATH COMPONENT OPERATION [ARG ...]");
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
+        if (o == nullptr)
+            return reply;
         Component* c = o->FindComponent(w[2]);
-        if (c == nullptr) return Unrunnable(Quote(w[1]) + " has no " + w[2]);
+        if (c == nullptr)
+            return Unrunnable(Quote(w[1]) + " has no " + w[2]);
         std::vector<Value> values;
         for (size_t i = 4; i < w.size(); ++i) {
             auto value = Argument(w[i], reply);
-            if (!value) return reply;
+            if (!value)
+                return reply;
             values.push_back(std::move(*value));
         }
         CallResult result = CallOperation(*c, w[3], values);
-        if (!result.ok()) return Unrunnable(result.error);
+        if (!result.ok())
+            return Unrunnable(result.error);
         return Ok(result.result.value_or(""));
     }
     if (command == "send" || command == "send-up") {
-        if (auto bad = needs(2, 3, (command + " PATH MESSAGE [ARG]").c_str())) return *bad;
+        if (auto bad = needs(2, 3, (command + " PATH MESSAGE [ARG]").c_str()))
+            return *bad;
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
+        if (o == nullptr)
+            return reply;
         Value argument;
         if (args == 3) {
             auto value = Argument(w[3], reply);
-            if (!value) return reply;
+            if (!value)
+                return reply;
             argument = std::move(*value);
         }
-        const int received =
-            command == "send" ? o->SendMessage(w[2], argument) : o->SendMessageUpwards(w[2], argument);
+        const int received = command == "send" ? o->SendMessage(w[2], argument)
+                                               : o->SendMessageUpwards(w[2], argument);
         return Ok(std::to_string(received));
     }
     if (command == "find-tag") {
-        if (auto bad = needs(1, 1, "find-tag TAG")) return *bad;
+        if (auto bad = needs(1, 1, "find-tag TAG"))
+            return *bad;
         std::vector<std::string> paths;
         for (Object* o : runtime_.FindObjectsWithTag(w[1])) {
             paths.push_back(o->Path());
@@ -357,7 +402,8 @@ Reply Console::Run(const std::vector<std::string>& w) {
         return Ok(Join(paths));
     }
     if (command == "children") {
-        if (auto bad = needs(1, 1, "children PATH")) return *bad;
+        if (auto bad = needs(1, 1, "children PATH"))
+            return *bad;
         if (w[1] == "/") {
             std::vector<std::string> names = ChildNames(runtime_.sceneRoot());
             for (std::string& n : ChildNames(runtime_.keptRoot())) {
@@ -366,23 +412,28 @@ Reply Console::Run(const std::vector<std::string>& w) {
             return Ok(Join(names));
         }
         Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
+        if (o == nullptr)
+            return reply;
         return Ok(Join(ChildNames(*o)));
     }
     if (command == "pref") {
-        if (auto bad = needs(1, 1, "pref KEY")) return *bad;
+        if (auto bad = needs(1, 1, "pref KEY"))
+            return *bad;
         return Ok(DescribePref(runtime_.prefs(), w[1], true));
     }
     if (command == "set-pref") {
-        if (auto bad = needs(3, 3, "set-pref KEY int|float|text VALUE")) return *bad;
+        if (auto bad = needs(3, 3, "set-pref KEY int|float|text VALUE"))
+            return *bad;
         Preferences& prefs = runtime_.prefs();
         if (w[2] == "int") {
             const auto v = Whole(w[3]);
-            if (!v) return Unrunnable("not a whole number: " + w[3]);
+            if (!v)
+                return Unrunnable("not a whole number: " + w[3]);
             prefs.SetInt(w[1], *v);
         } else if (w[2] == "float") {
             const auto v = Number(w[3]);
-            if (!v) return Unrunnable("not a number: " + w[3]);
+            if (!v)
+                return Unrunnable("not a number: " + w[3]);
             prefs.SetFloat(w[1], static_cast<float>(*v));
         } else if (w[2] == "text") {
             prefs.SetString(w[1], w[3]);
@@ -392,12 +443,14 @@ Reply Console::Run(const std::vector<std::string>& w) {
         return Ok();
     }
     if (command == "clear-prefs") {
-        if (auto bad = needs(0, 0, "clear-prefs")) return *bad;
+        if (auto bad = needs(0, 0, "clear-prefs"))
+            return *bad;
         runtime_.prefs().DeleteAll();
         return Ok();
     }
     if (command == "expect-pref") {
-        if (auto bad = needs(2, 2, "expect-pref KEY VALUE")) return *bad;
+        if (auto bad = needs(2, 2, "expect-pref KEY VALUE"))
+            return *bad;
         const std::string found = DescribePref(runtime_.prefs(), w[1], false);
         if (found != w[2]) {
             return Failed("expected the preference " + Quote(w[1]) + " to be " + Quote(w[2]) +
@@ -406,11 +459,13 @@ Reply Console::Run(const std::vector<std::string>& w) {
         return Ok();
     }
     if (command == "log") {
-        if (auto bad = needs(0, 0, "log")) return *bad;
+        if (auto bad = needs(0, 0, "log"))
+            return *bad;
         return Ok(Join(std::exchange(logSinceLook_, {})));
     }
     if (command == "expect-log") {
-        if (auto bad = needs(1, 1, "expect-log TEXT")) return *bad;
+        if (auto bad = needs(1, 1, "expect-log TEXT"))
+            return *bad;
         const std::vector<std::string> lines = std::exchange(logSinceLook_, {});
         if (std::find(lines.begin(), lines.end(), w[1]) == lines.end()) {
             return Failed("expected the log line " + Quote(w[1]) + ", found " +
@@ -419,19 +474,25 @@ Reply Console::Run(const std::vector<std::string>& w) {
         return Ok();
     }
     if (command == "played") {
-        if (auto bad = needs(0, 0, "played")) return *bad;
-        if (!hooks_.played) return Unrunnable("this run plays no sound");
+        if (auto bad = needs(0, 0, "played"))
+            return *bad;
+        if (!hooks_.played)
+            return Unrunnable("this run plays no sound");
         return Ok(Join(hooks_.played()));
     }
     if (command == "screenshot") {
-        if (auto bad = needs(1, 1, "screenshot FILE")) return *bad;
-        if (!hooks_.screenshot) return Unrunnable("this run draws nothing");
+        if (auto bad = needs(1, 1, "screenshot FILE"))
+            return *bad;
+        if (!hooks_.screenshot)
+            return Unrunnable("this run draws nothing");
         std::string error;
-        if (!hooks_.screenshot(w[1], error)) return Unrunnable(error);
+        if (!hooks_.screenshot(w[1], error))
+            return Unrunnable(error);
         return Ok();
     }
     if (command == "scene") {
-        if (auto bad = needs(0, 0, "scene")) return *bad;
+        if (auto bad = needs(0, 0, "scene"))
+            return *bad;
         return Ok(runtime_.sceneName());
     }
     if (command == "quit") {
@@ -458,8 +519,12 @@ int Console::RunScript(std::istream& in, std::ostream& out) {
         }
         Reply reply = Execute(line);
         switch (reply.outcome) {
-            case Outcome::Ok: out << reply.text << '\n'; break;
-            case Outcome::Quit: out << reply.text << '\n'; return 0;
+            case Outcome::Ok:
+                out << reply.text << '\n';
+                break;
+            case Outcome::Quit:
+                out << reply.text << '\n';
+                return 0;
             case Outcome::Failed:
                 out << "error: line " << number << ": " << reply.text.substr(7) << '\n';
                 return 1;

@@ -39,7 +39,7 @@ struct ConsoleHooks {
 };
 
 class Console {
-public:
+  public:
     enum class Outcome { Ok, Failed, Unrunnable, Quit };
     struct Reply {
         Outcome outcome = Outcome::Ok;
@@ -60,7 +60,7 @@ public:
     // nullopt when a quote is left open.
     static std::optional<std::vector<std::string>> Split(std::string_view line);
 
-private:
+  private:
     Reply Run(const std::vector<std::string>& words);
     Reply Frames(int count);
     Reply WaitSeconds(double seconds);

@@ -11,8 +11,12 @@ Template::Template(std::string name, std::unique_ptr<Object> holder)
 
 Template::~Template() = default;
 
-const Object& Template::root() const { return *holder_->child(0); }
-Object& Template::root() { return *holder_->child(0); }
+const Object& Template::root() const {
+    return *holder_->child(0);
+}
+Object& Template::root() {
+    return *holder_->child(0);
+}
 
 Assets::Assets(Runtime& runtime, std::filesystem::path root)
     : runtime_(runtime), root_(std::move(root)) {}
@@ -52,6 +56,15 @@ const Asset* Assets::Find(std::string_view kind, std::string_view name, std::str
     }
     if (error != nullptr) {
         *error = why;
+    }
+    return nullptr;
+}
+
+const Asset* Assets::Loaded(std::string_view kind, std::string_view name) const {
+    if (auto byKind = assets_.find(kind); byKind != assets_.end()) {
+        if (auto it = byKind->second.find(name); it != byKind->second.end()) {
+            return it->second.get();
+        }
     }
     return nullptr;
 }

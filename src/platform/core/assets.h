@@ -15,20 +15,20 @@ class Runtime;
 
 // Something a scene refers to by name: a picture, a sound clip, a template, a text resource.
 class Asset {
-public:
+  public:
     explicit Asset(std::string name) : name_(std::move(name)) {}
     virtual ~Asset() = default;
     const std::string& name() const { return name_; }
     virtual std::string_view kind() const = 0;
 
-private:
+  private:
     std::string name_;
 };
 
 // A template object, read from assets/templates/NAME.json. Its objects never run: they sit under a
 // hidden holder and are only ever copied (Runtime::Instantiate).
 class Template : public Asset {
-public:
+  public:
     static constexpr std::string_view kKind = "template";
     Template(std::string name, std::unique_ptr<Object> holder);
     ~Template() override;
@@ -36,17 +36,17 @@ public:
     const Object& root() const;
     Object& root();
 
-private:
+  private:
     std::unique_ptr<Object> holder_;
 };
 
 // Assets by kind and name, made on first use by the loader of their kind. Code that draws its own
 // pictures adds them directly.
 class Assets {
-public:
+  public:
     // Makes the asset NAME of a kind; on failure returns nullptr and says why in error.
-    using Loader = std::function<std::unique_ptr<Asset>(Assets&, std::string_view name,
-                                                        std::string& error)>;
+    using Loader =
+        std::function<std::unique_ptr<Asset>(Assets&, std::string_view name, std::string& error)>;
 
     Assets(Runtime& runtime, std::filesystem::path root);
     ~Assets();
@@ -62,12 +62,15 @@ public:
     const T* Find(std::string_view name, std::string* error = nullptr) {
         return dynamic_cast<const T*>(Find(T::kKind, name, error));
     }
+    // The asset if it is already made; never loads (the background loader asks before it adds
+    // what it prepared, so that nothing already in use is replaced).
+    const Asset* Loaded(std::string_view kind, std::string_view name) const;
     // Adds an asset made by code; replaces one of the same kind and name.
     const Asset* Add(std::unique_ptr<Asset> asset);
     // The names of the files of a kind's folder (for a test that loads every scene and template).
     std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension) const;
 
-private:
+  private:
     Runtime& runtime_;
     std::filesystem::path root_;
     std::map<std::string, Loader, std::less<>> loaders_;

@@ -27,9 +27,13 @@ Component::~Component() {
     }
 }
 
-Runtime& Component::runtime() const { return object_->runtime(); }
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
-std::string_view Component::typeName() const { return class_->name; }
+std::string_view Component::typeName() const {
+    return class_->name;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -145,9 +149,9 @@ void Component::StopAllSequences() {
 }
 
 size_t Component::PendingSequenceCount() const {
-    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](const Running& r) {
-        return r.handle && !r.handle.promise().cancelled;
-    }));
+    return static_cast<size_t>(
+        std::count_if(sequences_.begin(), sequences_.end(),
+                      [](const Running& r) { return r.handle && !r.handle.promise().cancelled; }));
 }
 
 bool Component::ResumeDue(WaitKind phase, uint64_t frame, double gameTime, double realTime) {
@@ -164,7 +168,9 @@ bool Component::ResumeDue(WaitKind phase, uint64_t frame, double gameTime, doubl
         }
         bool due = false;
         switch (promise.wait) {
-            case WaitKind::NextFrame: due = phase == WaitKind::NextFrame && promise.suspendedFrame < frame; break;
+            case WaitKind::NextFrame:
+                due = phase == WaitKind::NextFrame && promise.suspendedFrame < frame;
+                break;
             case WaitKind::GameSeconds:
                 due = phase == WaitKind::NextFrame && promise.suspendedFrame < frame &&
                       gameTime + kTimeTolerance >= promise.wakeAt;
@@ -173,8 +179,11 @@ bool Component::ResumeDue(WaitKind phase, uint64_t frame, double gameTime, doubl
                 due = phase == WaitKind::NextFrame && promise.suspendedFrame < frame &&
                       realTime + kTimeTolerance >= promise.wakeAt;
                 break;
-            case WaitKind::EndOfFrame: due = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::None: break;
+            case WaitKind::EndOfFrame:
+                due = phase == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::None:
+                break;
         }
         if (!due) {
             continue;

@@ -18,8 +18,8 @@ class ClassBuilder;
 // Declares a component class to the reflection. Put it first in the class body and define
 // `void Class::Describe(platform::ClassBuilder<Class>& c)` in the class's source file, listing its
 // fields, operations and timed sequences by name.
-#define PLATFORM_COMPONENT(Class)                       \
-public:                                                 \
+#define PLATFORM_COMPONENT(Class)                         \
+  public:                                                 \
     static constexpr std::string_view kTypeName = #Class; \
     static void Describe(::platform::ClassBuilder<Class>& c)
 
@@ -40,7 +40,7 @@ public:                                                 \
 //   woke).
 // Parents are called before their children in every step.
 class Component {
-public:
+  public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -74,10 +74,10 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class Object;
     friend class Runtime;
     friend class ClassRegistry;

@@ -23,13 +23,13 @@ class Event {
     struct State {
         std::vector<Slot> slots;
         uint64_t nextId = 1;
-        int depth = 0;      // broadcasts in progress
+        int depth = 0;       // broadcasts in progress
         bool dirty = false;  // slots removed during a broadcast, compacted after it
     };
 
-public:
+  public:
     class Connection {
-    public:
+      public:
         Connection() = default;
         Connection(Connection&& other) noexcept
             : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
@@ -59,7 +59,7 @@ public:
             state_.reset();
         }
 
-    private:
+      private:
         friend class Event;
         Connection(std::weak_ptr<State> state, uint64_t id) : state_(std::move(state)), id_(id) {}
         std::weak_ptr<State> state_;
@@ -104,7 +104,7 @@ public:
         return n;
     }
 
-private:
+  private:
     Connection Add(void* instance, void (*call)(void*, Args...)) {
         const uint64_t id = state_->nextId++;
         state_->slots.push_back({id, instance, call});

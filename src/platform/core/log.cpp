@@ -27,9 +27,14 @@ constexpr size_t kMaxRecent = 4096;
 void Write(Level level, std::string_view line) {
     std::string text;
     switch (level) {
-        case Level::Info: break;
-        case Level::Warning: text = "warning: "; break;
-        case Level::Error: text = "error: "; break;
+        case Level::Info:
+            break;
+        case Level::Warning:
+            text = "warning: ";
+            break;
+        case Level::Error:
+            text = "error: ";
+            break;
     }
     text += line;
 

@@ -15,9 +15,15 @@ namespace log {
 enum class Level { Info, Warning, Error };
 
 void Write(Level level, std::string_view line);
-inline void Info(std::string_view line) { Write(Level::Info, line); }
-inline void Warning(std::string_view line) { Write(Level::Warning, line); }
-inline void Error(std::string_view line) { Write(Level::Error, line); }
+inline void Info(std::string_view line) {
+    Write(Level::Info, line);
+}
+inline void Warning(std::string_view line) {
+    Write(Level::Warning, line);
+}
+inline void Error(std::string_view line) {
+    Write(Level::Error, line);
+}
 
 // Opens (appending) the log file; lines written before stay out of it.
 void OpenFile(const std::filesystem::path& path);

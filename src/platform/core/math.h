@@ -33,7 +33,9 @@ struct Color {
     float b = 1;
     float a = 1;
     friend bool operator==(Color a, Color b) = default;
-    friend Color operator*(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+    friend Color operator*(Color p, Color q) {
+        return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
+    }
     static Color Lerp(Color from, Color to, float t) {
         return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
                 from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
@@ -52,8 +54,8 @@ struct Affine {
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
     }
     friend Affine operator*(const Affine& p, const Affine& q) {
-        return {p.a * q.a + p.c * q.b,         p.b * q.a + p.d * q.b,
-                p.a * q.c + p.c * q.d,         p.b * q.c + p.d * q.d,
+        return {p.a * q.a + p.c * q.b,          p.b * q.a + p.d * q.b,
+                p.a * q.c + p.c * q.d,          p.b * q.c + p.d * q.d,
                 p.a * q.tx + p.c * q.ty + p.tx, p.b * q.tx + p.d * q.ty + p.ty};
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

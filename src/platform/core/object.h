@@ -18,7 +18,7 @@ struct ClassInfo;
 // A scene object: a node of the hierarchy with a name, a tag, a transform and components.
 // Parents own their children; a scene owns its root objects through an invisible root.
 class Object {
-public:
+  public:
     Object(Runtime& runtime, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -94,7 +94,7 @@ public:
     // The same, on this object and then every ancestor, nearest first.
     int SendMessageUpwards(std::string_view operation, const Value& argument = {});
 
-private:
+  private:
     friend class Runtime;
     friend class SceneBuilder;
 

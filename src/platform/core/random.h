@@ -7,7 +7,7 @@ namespace platform {
 // A small, fast pseudo-random generator (xoshiro128**), the same on every machine, so a seeded
 // run repeats exactly.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -18,7 +18,7 @@ public:
     // Uniform in [0, 1], both ends possible.
     float Value01();
 
-private:
+  private:
     uint32_t s_[4];
 };
 

@@ -283,9 +283,12 @@ bool LoadFloats(const nlohmann::json& json, float* out, size_t min, size_t max,
 }
 
 int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
     return -1;
 }
 
@@ -379,9 +382,12 @@ void FieldTraits<Color>::Load(Color& out, const nlohmann::json& json, LoadContex
 }
 
 std::string FieldTraits<Color>::Format(Color v) {
-    auto byte = [](float f) { return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float f) {
+        return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+    };
     char text[16];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b), byte(v.a));
+    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b),
+                  byte(v.a));
     return text;
 }
 
@@ -409,8 +415,10 @@ void FieldTraits<Value>::Load(Value& out, const nlohmann::json& json, LoadContex
             out = context.ResolveAsset(kind, name.get<std::string>());
         }
     } else {
-        context.Error("expected a value (a number, true/false, a text, {\"object\": path} or "
-                      "{\"kind\": name}), got " + Describe(json));
+        context.Error(
+            "expected a value (a number, true/false, a text, {\"object\": path} or "
+            "{\"kind\": name}), got " +
+            Describe(json));
     }
 }
 
@@ -436,13 +444,14 @@ void FieldTraits<Object*>::Load(Object*& out, const nlohmann::json& json, LoadCo
     out = context.ResolveObject(json.get<std::string>());
 }
 
-std::string FieldTraits<Object*>::Format(Object* v) { return v ? v->Path() : ""; }
+std::string FieldTraits<Object*>::Format(Object* v) {
+    return v ? v->Path() : "";
+}
 
 namespace detail {
 
 Component* LoadComponentReference(const nlohmann::json& json, LoadContext& context,
-                                  std::string_view typeName,
-                                  bool (*matches)(const Component&)) {
+                                  std::string_view typeName, bool (*matches)(const Component&)) {
     Object* object = nullptr;
     FieldTraits<Object*>::Load(object, json, context);
     if (object == nullptr) {
@@ -473,7 +482,9 @@ const Asset* LoadAssetReference(const nlohmann::json& json, LoadContext& context
     return context.ResolveAsset(kind, json.get<std::string>());
 }
 
-std::string FormatAsset(const Asset* asset) { return asset ? asset->name() : ""; }
+std::string FormatAsset(const Asset* asset) {
+    return asset ? asset->name() : "";
+}
 
 }  // namespace detail
 

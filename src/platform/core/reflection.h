@@ -28,6 +28,7 @@ namespace platform {
 
 class Object;
 class Asset;
+class Assets;
 class Runtime;
 struct Binding;
 
@@ -36,7 +37,7 @@ struct Binding;
 // What a field needs while a scene or template file is read: where it is (for error messages),
 // how to find objects by path and assets by name.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // Reports an error at the current place in the file.
     virtual void Error(std::string message) = 0;
@@ -54,7 +55,7 @@ public:
 };
 
 class PlaceScope {
-public:
+  public:
     PlaceScope(LoadContext& context, std::string segment) : context_(context) {
         context_.where.push_back(std::move(segment));
     }
@@ -62,7 +63,7 @@ public:
     PlaceScope(const PlaceScope&) = delete;
     PlaceScope& operator=(const PlaceScope&) = delete;
 
-private:
+  private:
     LoadContext& context_;
 };
 
@@ -84,14 +85,18 @@ template <class T, class Enable = void>
 struct FieldTraits;
 
 template <class T>
-concept Reflectable = requires { FieldTraits<T>::Name(); };
+concept Reflectable = requires {
+    FieldTraits<T>::Name();
+};
 
 template <class T>
 class RecordBuilder;
 
 // A plain record with `static void Describe(platform::RecordBuilder<Record>&)`.
 template <class T>
-concept DescribedRecord = std::is_class_v<T> && requires(RecordBuilder<T>& b) { T::Describe(b); };
+concept DescribedRecord = std::is_class_v<T> && requires(RecordBuilder<T>& b) {
+    T::Describe(b);
+};
 
 // A type-erased field of a record or a component.
 struct FieldInfo {
@@ -191,13 +196,13 @@ struct ValueConvert<Object*> {
     static Value To(Object* v) { return v; }
 };
 template <class T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct ValueConvert<T*> {
     static bool From(const Value& v, T*& out);
     static Value To(T* v) { return static_cast<Component*>(v); }
 };
 template <class T>
-    requires std::derived_from<T, Asset>
+requires std::derived_from<T, Asset>
 struct ValueConvert<const T*> {
     static bool From(const Value& v, const T*& out) {
         if (std::holds_alternative<std::monostate>(v)) {
@@ -221,7 +226,7 @@ std::string_view InternName(std::string_view name);
 
 template <class Record>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(RecordInfo& info) : info_(info) {}
 
     template <class T>
@@ -236,12 +241,14 @@ public:
         field.load = [](void* f, const nlohmann::json& json, LoadContext& context) {
             FieldTraits<T>::Load(*static_cast<T*>(f), json, context);
         };
-        field.format = [](const void* f) { return FieldTraits<T>::Format(*static_cast<const T*>(f)); };
+        field.format = [](const void* f) {
+            return FieldTraits<T>::Format(*static_cast<const T*>(f));
+        };
         field.copy = [](void* target, const void* source, const CopyMap& map) {
             FieldTraits<T>::Copy(*static_cast<T*>(target), *static_cast<const T*>(source), map);
         };
         field.fromValue = [](void* f, const Value& value) {
-            if constexpr (requires(T& t) { ValueConvert<T>::From(value, t); }) {
+            if constexpr (requires(T & t) { ValueConvert<T>::From(value, t); }) {
                 return ValueConvert<T>::From(value, *static_cast<T*>(f));
             } else {
                 return false;
@@ -251,13 +258,13 @@ public:
         return *this;
     }
 
-protected:
+  protected:
     RecordInfo& info_;
 };
 
 template <class C>
 class ClassBuilder : public RecordBuilder<C> {
-public:
+  public:
     ClassBuilder(ClassInfo& info, const ClassInfo* (*findBase)(std::type_index))
         : RecordBuilder<C>(info.record), class_(info), findBase_(findBase) {}
 
@@ -295,15 +302,16 @@ public:
         op.isSequence = true;
         op.parameterTypes = {std::string(FieldTraits<std::decay_t<Args>>::Name())...};
         const std::string_view interned = InternName(name);
-        op.invoke = [method, interned](Component& component, std::span<const Value> args) -> CallResult {
-            return StartNamed<std::decay_t<Args>...>(static_cast<C&>(component), interned, method, args,
-                                                     std::index_sequence_for<Args...>{});
+        op.invoke = [method, interned](Component& component,
+                                       std::span<const Value> args) -> CallResult {
+            return StartNamed<std::decay_t<Args>...>(static_cast<C&>(component), interned, method,
+                                                     args, std::index_sequence_for<Args...>{});
         };
         class_.operations.push_back(std::move(op));
         return *this;
     }
 
-private:
+  private:
     template <class... Args, size_t... I>
     static bool Convert(std::span<const Value> args, std::tuple<Args...>& out, std::string& error,
                         std::index_sequence<I...>) {
@@ -345,7 +353,8 @@ private:
         if constexpr (std::is_void_v<R>) {
             (self.*method)(std::move(std::get<I>(converted))...);
         } else {
-            result.result = FieldTraits<std::decay_t<R>>::Format((self.*method)(std::move(std::get<I>(converted))...));
+            result.result = FieldTraits<std::decay_t<R>>::Format(
+                (self.*method)(std::move(std::get<I>(converted))...));
         }
         return result;
     }
@@ -369,7 +378,7 @@ private:
 // Every component class the runtime can create by name. Each subsystem has one function that adds
 // its classes; the application calls those once at start.
 class ClassRegistry {
-public:
+  public:
     template <class C>
     void Add() {
         static_assert(std::is_base_of_v<Component, C>);
@@ -394,7 +403,17 @@ public:
     const ClassInfo* Find(std::type_index type) const;
     std::vector<const ClassInfo*> All() const;
 
-private:
+    // Kinds of asset that the registered components refer to (a sound clip, a text resource):
+    // every runtime made with this registry installs them into its assets before any scene.
+    using AssetKindInstaller = void (*)(Assets& assets);
+    void AddAssetKind(AssetKindInstaller install) { assetKinds_.push_back(install); }
+    void InstallAssetKinds(Assets& assets) const {
+        for (AssetKindInstaller install : assetKinds_) {
+            install(assets);
+        }
+    }
+
+  private:
     static const ClassInfo* FindBaseForBuilder(std::type_index type);
     void Insert(std::unique_ptr<ClassInfo> info);
 
@@ -402,6 +421,7 @@ private:
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::unordered_map<std::string, const ClassInfo*> byName_;
     std::unordered_map<std::type_index, const ClassInfo*> byType_;
+    std::vector<AssetKindInstaller> assetKinds_;
 };
 
 const ClassInfo& ClassInfoFor(Runtime& runtime, std::type_index type);
@@ -481,8 +501,7 @@ struct FieldTraits<Object*> {
 
 namespace detail {
 Component* LoadComponentReference(const nlohmann::json& json, LoadContext& context,
-                                  std::string_view typeName,
-                                  bool (*matches)(const Component&));
+                                  std::string_view typeName, bool (*matches)(const Component&));
 std::string FormatComponent(const Component* component);
 const Asset* LoadAssetReference(const nlohmann::json& json, LoadContext& context,
                                 std::string_view kind);
@@ -491,7 +510,7 @@ std::string FormatAsset(const Asset* asset);
 
 // A component by the path of its object: the first component of the field's class on it.
 template <class T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct FieldTraits<T*> {
     static const char* Name() { return T::kTypeName.data(); }
     static void Load(T*& out, const nlohmann::json& json, LoadContext& context) {
@@ -507,7 +526,7 @@ struct FieldTraits<T*> {
 
 // An asset by name; T names its kind in `static constexpr std::string_view kKind`.
 template <class T>
-    requires std::derived_from<T, Asset>
+requires std::derived_from<T, Asset>
 struct FieldTraits<const T*> {
     static const char* Name() { return T::kKind.data(); }
     static void Load(const T*& out, const nlohmann::json& json, LoadContext& context) {
@@ -519,7 +538,7 @@ struct FieldTraits<const T*> {
 
 // A list; written tab-separated.
 template <class T>
-    requires Reflectable<T>
+requires Reflectable<T>
 struct FieldTraits<std::vector<T>> {
     static const char* Name() { return "list"; }
     static void Load(std::vector<T>& out, const nlohmann::json& json, LoadContext& context) {
@@ -562,7 +581,7 @@ const RecordInfo& RecordInfoOf() {
 
 // A nested plain record, read from a JSON object of its fields.
 template <class T>
-    requires DescribedRecord<T>
+requires DescribedRecord<T>
 struct FieldTraits<T> {
     static const char* Name() { return "record"; }
     static void Load(T& out, const nlohmann::json& json, LoadContext& context) {
@@ -573,7 +592,7 @@ struct FieldTraits<T> {
 };
 
 template <class T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 bool ValueConvert<T*>::From(const Value& v, T*& out) {
     if (std::holds_alternative<std::monostate>(v)) {
         out = nullptr;

@@ -20,12 +20,17 @@ Runtime::Runtime(const ClassRegistry& classes, RuntimeOptions options)
     keptRoot_->isSceneRoot_ = true;
     keptRoot_->RefreshActive();
     RegisterTemplateKind(*assets_);
+    classes_.InstallAssetKinds(*assets_);
 }
 
 Runtime::~Runtime() {
     // Objects go first: their components may still reach the runtime's lists and assets.
     sceneRoot_.reset();
     keptRoot_.reset();
+    // Newest first: a service made by another one's constructor may still be in its use.
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
     assets_.reset();
 }
 
@@ -86,9 +91,13 @@ void Runtime::Step(double unscaledSeconds) {
     inFrame_ = false;
 }
 
-void Runtime::AddSystem(FrameSystem* system) { systems_.push_back(system); }
+void Runtime::AddSystem(FrameSystem* system) {
+    systems_.push_back(system);
+}
 
-void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void Runtime::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 bool Runtime::HasEndOfFrameWaiters() const {
     for (Component* c : sequencing_.items) {
@@ -343,7 +352,9 @@ bool Runtime::LoadSceneNow(std::string_view name, std::string* error) {
     return true;
 }
 
-void Runtime::RequestScene(std::string_view name) { requestedScene_ = std::string(name); }
+void Runtime::RequestScene(std::string_view name) {
+    requestedScene_ = std::string(name);
+}
 
 void Runtime::ActivateScene(std::string name, std::unique_ptr<Object> root) {
     ReplaceScene(std::move(name), std::move(root));

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -20,21 +23,29 @@ class Runtime;
 // A part of the platform that takes its turn in every frame (input, layout and animation,
 // drawing, audio). Each phase is optional.
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     virtual void BeginFrame(Runtime&) {}  // before any component runs: input
     virtual void LateUpdate(Runtime&) {}  // after components and sequences: animation, layout
     // Draws the frame. Returns whether it drew; a headless run may skip frames nobody looks at.
     virtual void Draw(Runtime&) {}
-    virtual void EndFrame(Runtime&) {}     // after end-of-frame sequences
+    virtual void EndFrame(Runtime&) {}  // after end-of-frame sequences
     // The scene is about to be replaced; drop anything that points into it.
     virtual void SceneUnloading(Runtime&) {}
 };
 
+// A part of the platform that keeps state per runtime (the background scene loader, the share
+// sheet's record). Made on first use by Runtime::Service, destroyed with the runtime after its
+// objects, so a service may outlive every component that used it but never the runtime.
+class RuntimeService {
+  public:
+    virtual ~RuntimeService() = default;
+};
+
 struct RuntimeOptions {
-    std::filesystem::path assetRoot;   // the folder with scenes/, templates/ and the other assets
-    uint64_t seed = 0;                 // the shared random source
-    uint64_t clockStartMs = 0;         // the millisecond tick count at the first frame
+    std::filesystem::path assetRoot;  // the folder with scenes/, templates/ and the other assets
+    uint64_t seed = 0;                // the shared random source
+    uint64_t clockStartMs = 0;        // the millisecond tick count at the first frame
 };
 
 // The frame loop and everything that lives in it: the active scene, objects kept across scene
@@ -47,7 +58,7 @@ struct RuntimeOptions {
 //     the previous frame;                      a requested scene change;
 //  4. Update of every active component;     8. drawing;  9. end-of-frame sequences resume.
 class Runtime {
-public:
+  public:
     Runtime(const ClassRegistry& classes, RuntimeOptions options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -65,6 +76,10 @@ public:
 
     const Time& time() const { return time_; }
     void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+    // The runtime's one T (a RuntimeService constructed from Runtime&), made on first use.
+    template <class T>
+    T& Service();
 
     // --- Frame loop ------------------------------------------------------------------------------
     // Runs one frame that lasts this many unscaled seconds. The clocks add up in double precision,
@@ -106,7 +121,7 @@ public:
     // The shown objects with that tag, in hierarchy order.
     std::vector<Object*> FindObjectsWithTag(std::string_view tag) const;
 
-private:
+  private:
     friend class Object;
     friend class Component;
 
@@ -146,10 +161,26 @@ private:
     std::unique_ptr<Object> keptRoot_;
     std::string requestedScene_;
 
+    std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeService>>> services_;
+
     Slots starting_;
     Slots updating_;
     Slots sequencing_;
     std::vector<Object*> toDestroy_;
 };
+
+template <class T>
+T& Runtime::Service() {
+    static_assert(std::is_base_of_v<RuntimeService, T>);
+    for (auto& [type, service] : services_) {
+        if (type == typeid(T)) {
+            return static_cast<T&>(*service);
+        }
+    }
+    auto made = std::make_unique<T>(*this);
+    T& raw = *made;
+    services_.emplace_back(typeid(T), std::move(made));
+    return raw;
+}
 
 }  // namespace platform

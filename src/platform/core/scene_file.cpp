@@ -55,16 +55,17 @@ SceneFile ReadJsonFile(const std::filesystem::path& path, std::string label) {
         if (const size_t colon = message.rfind(": "); colon != std::string::npos) {
             message = message.substr(colon + 2);
         }
-        file.errors.push_back({file.label,
-                               "line " + std::to_string(line) + ", column " + std::to_string(column),
-                               "not valid JSON: " + message});
+        file.errors.push_back(
+            {file.label, "line " + std::to_string(line) + ", column " + std::to_string(column),
+             "not valid JSON: " + message});
     }
     return file;
 }
 
 SceneFile ReadSceneFile(const std::filesystem::path& assetRoot, std::string_view name) {
     const std::string label = "scenes/" + std::string(name) + ".json";
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos) {
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find("..") != std::string_view::npos) {
         SceneFile file;
         file.label = label;
         file.errors.push_back({label, "", "no scene is named \"" + std::string(name) + "\""});
@@ -83,7 +84,7 @@ SceneFile ReadSceneFile(const std::filesystem::path& assetRoot, std::string_view
 // Builds objects from the JSON of one file in three phases: create every object and component,
 // set every field (references can then point anywhere in the file), check every binding.
 class SceneBuilder final : public LoadContext {
-public:
+  public:
     SceneBuilder(Runtime& runtime, const SceneFile& file) : runtime_(runtime), file_(file) {
         holder_ = std::make_unique<Object>(runtime, "");
         holder_->isSceneRoot_ = true;
@@ -165,7 +166,9 @@ public:
         std::string why;
         const Asset* asset = runtime_.assets().Find(kind, name, &why);
         if (asset == nullptr) {
-            Error(why.empty() ? "no " + std::string(kind) + " is named \"" + std::string(name) + "\"" : why);
+            Error(why.empty()
+                      ? "no " + std::string(kind) + " is named \"" + std::string(name) + "\""
+                      : why);
         }
         return asset;
     }
@@ -174,7 +177,7 @@ public:
         bindings_.push_back({&binding, where});
     }
 
-private:
+  private:
     struct PendingFields {
         Component* component;
         const nlohmann::json* json;
@@ -190,8 +193,9 @@ private:
             Error("an object is a JSON object with at least a \"name\"");
             return;
         }
-        static const char* const kKeys[] = {"name", "tag", "active", "position", "scale",
-                                            "rotation", "components", "children", "template"};
+        static const char* const kKeys[] = {"name",       "tag",      "active",
+                                            "position",   "scale",    "rotation",
+                                            "components", "children", "template"};
         for (const auto& [key, value] : json.items()) {
             if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
                 PlaceScope place(*this, key);
@@ -203,8 +207,9 @@ private:
         if (json.contains("template")) {
             PlaceScope place(*this, "template");
             const auto* tmpl = dynamic_cast<const Template*>(
-                json["template"].is_string() ? ResolveAsset("template", json["template"].get<std::string>())
-                                             : nullptr);
+                json["template"].is_string()
+                    ? ResolveAsset("template", json["template"].get<std::string>())
+                    : nullptr);
             if (!json["template"].is_string()) {
                 Error("expected the name of a template");
             }
@@ -392,24 +397,22 @@ void CopyFields(const CopyMap& map) {
 }
 
 void RegisterTemplateKind(Assets& assets) {
-    assets.RegisterKind(std::string(Template::kKind),
-                        [](Assets& all, std::string_view name, std::string& error)
-                            -> std::unique_ptr<Asset> {
-                            const std::string label = "templates/" + std::string(name) + ".json";
-                            const auto path = all.root() / label;
-                            if (!std::filesystem::exists(path)) {
-                                error = "no template is named \"" + std::string(name) + "\"";
-                                return nullptr;
-                            }
-                            BuiltObjects built =
-                                BuildTemplate(all.runtime(), ReadJsonFile(path, label));
-                            if (!built.ok()) {
-                                error = built.ErrorText();
-                                return nullptr;
-                            }
-                            return std::make_unique<Template>(std::string(name),
-                                                              std::move(built.holder));
-                        });
+    assets.RegisterKind(
+        std::string(Template::kKind),
+        [](Assets& all, std::string_view name, std::string& error) -> std::unique_ptr<Asset> {
+            const std::string label = "templates/" + std::string(name) + ".json";
+            const auto path = all.root() / label;
+            if (!std::filesystem::exists(path)) {
+                error = "no template is named \"" + std::string(name) + "\"";
+                return nullptr;
+            }
+            BuiltObjects built = BuildTemplate(all.runtime(), ReadJsonFile(path, label));
+            if (!built.ok()) {
+                error = built.ErrorText();
+                return nullptr;
+            }
+            return std::make_unique<Template>(std::string(name), std::move(built.holder));
+        });
 }
 
 }  // namespace platform

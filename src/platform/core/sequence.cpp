@@ -33,8 +33,7 @@ void WaitSeconds::await_suspend(Sequence::Handle handle) const noexcept {
 }
 
 void WaitSecondsRealtime::await_suspend(Sequence::Handle handle) const noexcept {
-    Suspend(handle, WaitKind::RealSeconds,
-            handle.promise().runtime->time().unscaledTime + seconds);
+    Suspend(handle, WaitKind::RealSeconds, handle.promise().runtime->time().unscaledTime + seconds);
 }
 
 void NextFrame::await_suspend(Sequence::Handle handle) const noexcept {

@@ -12,11 +12,11 @@ class Runtime;
 
 // What a suspended sequence waits for.
 enum class WaitKind : uint8_t {
-    None,           // not started, or running
-    NextFrame,      // the next frame's resumption phase
-    GameSeconds,    // game time (scaled) reaching a point
-    RealSeconds,    // unscaled time reaching a point
-    EndOfFrame,     // after the current frame is drawn
+    None,         // not started, or running
+    NextFrame,    // the next frame's resumption phase
+    GameSeconds,  // game time (scaled) reaching a point
+    RealSeconds,  // unscaled time reaching a point
+    EndOfFrame,   // after the current frame is drawn
 };
 
 // A timed sequence: a C++20 coroutine that a component owns and the frame loop resumes.
@@ -31,14 +31,14 @@ enum class WaitKind : uint8_t {
 // object destroys the frame, so a sequence can never resume after its owner is gone.
 // Parameters are taken by value: a sequence must not refer to its caller's locals.
 class Sequence {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeAt = 0;          // for the two kinds of seconds
+        double wakeAt = 0;  // for the two kinds of seconds
         uint64_t suspendedFrame = 0;
         Runtime* runtime = nullptr;  // set when the sequence starts
-        bool running = false;       // inside resume(), possibly deep in a call chain
-        bool cancelled = false;     // stopped while running; destroyed as soon as it suspends
+        bool running = false;        // inside resume(), possibly deep in a call chain
+        bool cancelled = false;      // stopped while running; destroyed as soon as it suspends
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -67,7 +67,7 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) {
             handle_.destroy();

@@ -8,14 +8,22 @@ namespace platform {
 
 const char* ValueKindName(const Value& value) {
     switch (value.index()) {
-        case 0: return "nothing";
-        case 1: return "bool";
-        case 2: return "int";
-        case 3: return "float";
-        case 4: return "text";
-        case 5: return "object";
-        case 6: return "component";
-        default: return "asset";
+        case 0:
+            return "nothing";
+        case 1:
+            return "bool";
+        case 2:
+            return "int";
+        case 3:
+            return "float";
+        case 4:
+            return "text";
+        case 5:
+            return "object";
+        case 6:
+            return "component";
+        default:
+            return "asset";
     }
 }
 

@@ -10,7 +10,8 @@ void DemoSpinner::Describe(ClassBuilder<DemoSpinner>& c) {
 }
 
 void DemoSpinner::Update() {
-    object().SetLocalRotation(object().localRotation() + DegreesPerSecond * runtime().time().deltaTime);
+    object().SetLocalRotation(object().localRotation() +
+                              DegreesPerSecond * runtime().time().deltaTime);
 }
 
 void DemoCounter::Describe(ClassBuilder<DemoCounter>& c) {
@@ -33,7 +34,9 @@ void DemoLauncher::Describe(ClassBuilder<DemoLauncher>& c) {
     c.Operation("Clear", &DemoLauncher::Clear);
 }
 
-void DemoLauncher::Start() { StartSequence("Launch"); }
+void DemoLauncher::Start() {
+    StartSequence("Launch");
+}
 
 Sequence DemoLauncher::Launch() {
     for (int i = 0; i < Pieces; ++i) {

@@ -20,7 +20,7 @@ const char* kScene = R"({ "objects": [
 ] })";
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     ConsoleTest() : console(world.runtime(), {}) {
         platform::log::SetEchoToStderr(false);
         world.Load(kScene);
@@ -105,7 +105,8 @@ TEST_F(ConsoleTest, TheLogIsReadSinceTheLastLook) {
     EXPECT_EQ(Do("log"), "ok");
     platform::log::Info("I vibrate");
     EXPECT_EQ(Do("expect-log \"I vibrate\""), "ok");
-    EXPECT_EQ(Do("expect-log \"I vibrate\""), "error: expected the log line \"I vibrate\", found no lines");
+    EXPECT_EQ(Do("expect-log \"I vibrate\""),
+              "error: expected the log line \"I vibrate\", found no lines");
 }
 
 TEST_F(ConsoleTest, AScriptStopsAtTheFirstFailureAndNamesItsLine) {

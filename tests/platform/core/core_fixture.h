@@ -85,7 +85,7 @@ class Stepper : public platform::Component {
 
 // A free-standing runtime over a temporary asset folder.
 class World {
-public:
+  public:
     World();
     ~World();
     platform::Runtime& runtime() { return *runtime_; }
@@ -99,7 +99,7 @@ public:
     void Frames(int count, double seconds = 1.0 / 60.0);
     platform::Object* Find(std::string_view path);
 
-private:
+  private:
     std::filesystem::path root_;
     platform::ClassRegistry registry_;
     std::unique_ptr<platform::Runtime> runtime_;

@@ -16,13 +16,27 @@ std::vector<std::string>& Events() {
     return events;
 }
 
-void Recorder::Describe(platform::ClassBuilder<Recorder>& c) { c.Field("Label", &Recorder::Label); }
-void Recorder::Awake() { Events().push_back(Label + ":Awake"); }
-void Recorder::OnEnable() { Events().push_back(Label + ":OnEnable"); }
-void Recorder::Start() { Events().push_back(Label + ":Start"); }
-void Recorder::Update() { Events().push_back(Label + ":Update"); }
-void Recorder::OnDisable() { Events().push_back(Label + ":OnDisable"); }
-void Recorder::OnDestroy() { Events().push_back(Label + ":OnDestroy"); }
+void Recorder::Describe(platform::ClassBuilder<Recorder>& c) {
+    c.Field("Label", &Recorder::Label);
+}
+void Recorder::Awake() {
+    Events().push_back(Label + ":Awake");
+}
+void Recorder::OnEnable() {
+    Events().push_back(Label + ":OnEnable");
+}
+void Recorder::Start() {
+    Events().push_back(Label + ":Start");
+}
+void Recorder::Update() {
+    Events().push_back(Label + ":Update");
+}
+void Recorder::OnDisable() {
+    Events().push_back(Label + ":OnDisable");
+}
+void Recorder::OnDestroy() {
+    Events().push_back(Label + ":OnDestroy");
+}
 
 void Receiver::Describe(platform::ClassBuilder<Receiver>& c) {
     c.Field("Total", &Receiver::Total);

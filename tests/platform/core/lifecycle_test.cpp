@@ -16,7 +16,9 @@ const char* kTwoLevels = R"({ "objects": [
   { "name": "C", "components": [ { "type": "Recorder", "Label": "C" } ] }
 ] })";
 
-std::vector<std::string> Take() { return std::exchange(Events(), {}); }
+std::vector<std::string> Take() {
+    return std::exchange(Events(), {});
+}
 
 }  // namespace
 
@@ -46,8 +48,8 @@ TEST(Lifecycle, AHiddenObjectWakesWhenFirstShownAndStartsOnlyOnce) {
     hidden->SetActive(false);
     hidden->SetActive(true);
     world.Frames(1);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"H:OnDisable", "H:OnEnable", "A:Update",
-                                                "B:Update", "C:Update", "H:Update"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"H:OnDisable", "H:OnEnable", "A:Update", "B:Update",
+                                                "C:Update", "H:Update"}));
 }
 
 TEST(Lifecycle, HidingAParentDisablesItsChildrenAndStopsTheirUpdates) {
@@ -91,16 +93,18 @@ TEST(Lifecycle, DestroyedObjectsAreDisabledThenDestroyedChildrenToo) {
     world.Frames(1);
     const std::vector<std::string> events = Take();
     // The hidden child never woke, so it gets no OnDestroy.
-    const std::vector<std::string> expected{"A:Update", "B:Update", "C:Update", "A:OnDisable",
-                                            "B:OnDisable", "A:OnDestroy", "B:OnDestroy"};
+    const std::vector<std::string> expected{"A:Update",    "B:Update",    "C:Update",
+                                            "A:OnDisable", "B:OnDisable", "A:OnDestroy",
+                                            "B:OnDestroy"};
     EXPECT_EQ(events, expected);
     EXPECT_EQ(world.runtime().FindObject("A"), nullptr);
 }
 
 TEST(Lifecycle, AnInstantiatedCopyWakesAtOnceAndStartsInTheNextFrame) {
     World world;
-    world.Write("templates/piece.json",
-                R"({ "object": { "name": "Piece", "components": [ { "type": "Recorder", "Label": "P" } ] } })");
+    world.Write(
+        "templates/piece.json",
+        R"({ "object": { "name": "Piece", "components": [ { "type": "Recorder", "Label": "P" } ] } })");
     world.Load(R"({ "objects": [ { "name": "Root" } ] })");
     const platform::Template* piece = world.runtime().assets().Find<platform::Template>("piece");
     ASSERT_NE(piece, nullptr);
@@ -118,7 +122,8 @@ TEST(Lifecycle, ReplacingTheSceneDestroysItButKeepsObjectsMarkedToSurvive) {
     world.Frames(1);
     world.runtime().DontDestroyOnLoad(world.Find("C"));
     Take();
-    world.Load(R"({ "objects": [ { "name": "D", "components": [ { "type": "Recorder", "Label": "D" } ] } ] })");
+    world.Load(
+        R"({ "objects": [ { "name": "D", "components": [ { "type": "Recorder", "Label": "D" } ] } ] })");
     const std::vector<std::string> events = Take();
     EXPECT_EQ(events.back(), "D:OnEnable");
     EXPECT_NE(std::find(events.begin(), events.end(), "A:OnDestroy"), events.end());

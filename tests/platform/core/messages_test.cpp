@@ -37,7 +37,8 @@ TEST(Messages, SentUpwardsReachTheSenderAndEveryAncestorNearestFirst) {
     world.Load(kChain);
     Events().clear();
     world.Find("Top/Mid/Leaf")->SendMessageUpwards("Ping");
-    EXPECT_EQ(Events(), (std::vector<std::string>{"Leaf:Ping", "Mid:Ping", "Mid:Ping", "Top:Ping"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"Leaf:Ping", "Mid:Ping", "Mid:Ping", "Top:Ping"}));
     EXPECT_EQ(world.Find("Other")->GetComponent<Receiver>()->Total, 0);
 }
 
@@ -130,7 +131,8 @@ TEST(Broadcast, SubscribersAddedOrRemovedDuringABroadcastFollowTheRules) {
     cb = slide.Subscribe<&Listener::OnSlide>(&b);
 
     slide.Broadcast("w");
-    EXPECT_EQ(log, (std::vector<std::string>{"a:w"})) << "b removed, late added during the broadcast";
+    EXPECT_EQ(log, (std::vector<std::string>{"a:w"}))
+        << "b removed, late added during the broadcast";
     cadder.Disconnect();
     slide.Broadcast("s");
     EXPECT_EQ(log, (std::vector<std::string>{"a:w", "a:s", "late:s"}));

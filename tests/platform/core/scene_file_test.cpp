@@ -26,7 +26,8 @@ TEST(SceneFile, FieldsOfEveryKindAndReferencesAnywhereInTheFileAreSet) {
     platform::Object* far = world.Find("Far");
     EXPECT_EQ(linker->Target, world.Find("Far/Near"));
     EXPECT_EQ(linker->Peer, far->GetComponent<Receiver>());
-    EXPECT_EQ(linker->Items, (std::vector<platform::Object*>{far, world.Find("Hub/Child"), world.Find("Hub/Child")}));
+    EXPECT_EQ(linker->Items, (std::vector<platform::Object*>{far, world.Find("Hub/Child"),
+                                                             world.Find("Hub/Child")}));
     ASSERT_EQ(linker->Levels.size(), 2u);
     EXPECT_EQ(linker->Levels[0].Moves, 12);
     EXPECT_EQ(linker->Levels[0].Words, (std::vector<std::string>{"a", "b"}));
@@ -51,7 +52,8 @@ TEST(SceneFile, ACopyRemapsReferencesInsideItAndKeepsThoseOutside) {
         "components": [ { "type": "Linker", "Target": "Card/Face", "Peer": "Card/Face",
                           "OnEvent": [ { "target": "Card/Face", "operation": "Ping" } ] } ],
         "children": [ { "name": "Face", "components": [ { "type": "Receiver", "Total": 3 } ] } ] } })");
-    world.Load(R"({ "objects": [ { "name": "Board" }, { "name": "Outside", "components": [ { "type": "Receiver" } ] } ] })");
+    world.Load(
+        R"({ "objects": [ { "name": "Board" }, { "name": "Outside", "components": [ { "type": "Receiver" } ] } ] })");
     const auto* card = world.runtime().assets().Find<platform::Template>("card");
     ASSERT_NE(card, nullptr);
 
@@ -82,25 +84,37 @@ TEST(SceneFile, EveryFaultNamesTheFileAndThePlace) {
     };
     const Case cases[] = {
         {"not JSON", "{ \"objects\": [\n  { \"name\": \"A\", }\n] }",
-         "scenes/test.json: line 2, column 18: not valid JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
+         "scenes/test.json: line 2, column 18: not valid JSON: syntax error while parsing object "
+         "key - unexpected '}'; expected string literal"},
         {"no objects", R"({ "things": [] })",
          "scenes/test.json: a scene file is an object with a list \"objects\""},
-        {"unknown component", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
+        {"unknown component",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
          "scenes/test.json: /objects/0/components/0/type: no component class is called \"Nope\""},
-        {"unknown field", R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver", "Totl": 1 } ] } ] })",
+        {"unknown field",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver", "Totl": 1 } ] } ] })",
          "scenes/test.json: /objects/0/components/0/Totl: Receiver has no field \"Totl\""},
-        {"wrong type", R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver", "Total": "ten" } ] } ] })",
+        {"wrong type",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Receiver", "Total": "ten" } ] } ] })",
          "scenes/test.json: /objects/0/components/0/Total: expected a whole number, got \"ten\""},
-        {"bad path", R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Linker", "Target": "A/C" } ] } ] } ] })",
-         "scenes/test.json: /objects/0/children/0/components/0/Target: no object at the path \"A/C\""},
-        {"no such component on the object", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "Peer": "A" } ] } ] })",
+        {"bad path",
+         R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Linker", "Target": "A/C" } ] } ] } ] })",
+         "scenes/test.json: /objects/0/children/0/components/0/Target: no object at the path "
+         "\"A/C\""},
+        {"no such component on the object",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "Peer": "A" } ] } ] })",
          "scenes/test.json: /objects/0/components/0/Peer: the object A has no Receiver"},
-        {"missing template", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "Piece": "ghost" } ] } ] })",
+        {"missing template",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "Piece": "ghost" } ] } ] })",
          "scenes/test.json: /objects/0/components/0/Piece: no template is named \"ghost\""},
-        {"binding to nothing", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "OnEvent": [ { "target": "A", "operation": "Jump" } ] } ] } ] })",
-         "scenes/test.json: /objects/0/components/0/OnEvent/0: no component of \"A\" has an operation \"Jump\""},
-        {"record field", R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "Levels": [ { "Moves": 1.5 } ] } ] } ] })",
-         "scenes/test.json: /objects/0/components/0/Levels/0/Moves: expected a whole number, got 1.5"},
+        {"binding to nothing",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "OnEvent": [ { "target": "A", "operation": "Jump" } ] } ] } ] })",
+         "scenes/test.json: /objects/0/components/0/OnEvent/0: no component of \"A\" has an "
+         "operation \"Jump\""},
+        {"record field",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker", "Levels": [ { "Moves": 1.5 } ] } ] } ] })",
+         "scenes/test.json: /objects/0/components/0/Levels/0/Moves: expected a whole number, got "
+         "1.5"},
         {"unknown object property", R"({ "objects": [ { "name": "A", "colour": 3 } ] })",
          "scenes/test.json: /objects/0/colour: an object has no property \"colour\""},
     };
@@ -131,7 +145,8 @@ TEST(SceneFile, ANameThatNamesNoSceneIsReported) {
 
 TEST(SceneFile, ATemplateThatContainsItselfIsAnErrorNotARecursion) {
     World world;
-    world.Write("templates/loop.json", R"({ "object": { "name": "L", "children": [ { "template": "loop" } ] } })");
+    world.Write("templates/loop.json",
+                R"({ "object": { "name": "L", "children": [ { "template": "loop" } ] } })");
     const std::string error = world.LoadError(R"({ "objects": [ { "template": "loop" } ] })");
     EXPECT_NE(error.find("the template \"loop\" contains itself"), std::string::npos) << error;
 }

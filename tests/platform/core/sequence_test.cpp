@@ -16,7 +16,7 @@ struct DrawProbe : platform::FrameSystem {
 };
 
 class Sequences : public ::testing::Test {
-protected:
+  protected:
     Sequences() {
         parent = world.runtime().CreateObject("Parent");
         stepper = world.runtime().CreateObject("Stepper", parent)->AddComponent<Stepper>();
