@@ -6,6 +6,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/render/driver.h"
+#include "platform/render/picture.h"
 #include "platform/prefs/preferences.h"
 #include "registry/register_all.h"
 
@@ -18,12 +20,15 @@ struct Options {
     uint64_t seed = 0;
     uint64_t clockMs = 0;
     int frames = 300;
+    int width = 0;  // 0: the mode's default size
+    int height = 0;
+    std::string screenshot;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: halvorn [--headless] [--scene NAME] [--data-dir DIR] [--seed N]\n"
-                 "               [--clock-ms N] [--frames N]\n");
+                 "               [--clock-ms N] [--frames N] [--size WxH] [--screenshot FILE]\n");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -49,10 +54,18 @@ bool Parse(int argc, char** argv, Options& options) {
             options.clockMs = std::strtoull(value, nullptr, 10);
         } else if (arg == "--frames" && (value = next("a number"))) {
             options.frames = std::atoi(value);
+        } else if (arg == "--size" && (value = next("a size like 1080x1920"))) {
+            if (std::sscanf(value, "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+                options.height <= 0) {
+                std::fprintf(stderr, "halvorn: --size takes WIDTHxHEIGHT, not %s\n", value);
+                return false;
+            }
+        } else if (arg == "--screenshot" && (value = next("a file"))) {
+            options.screenshot = value;
         } else {
             if (value == nullptr && arg.starts_with("--") &&
                 (arg == "--scene" || arg == "--data-dir" || arg == "--seed" ||
-                 arg == "--clock-ms" || arg == "--frames")) {
+                 arg == "--clock-ms" || arg == "--frames" || arg == "--size" || arg == "--screenshot")) {
                 return false;
             }
             std::fprintf(stderr, "halvorn: unknown option %s\n", arg.c_str());
@@ -85,18 +98,43 @@ int main(int argc, char** argv) {
     platform::Runtime runtime(AllComponents(), runtimeOptions);
     runtime.SetPreferences(prefs.get());
 
+    platform::DriverOptions driverOptions;
+    driverOptions.screen.headless = options.headless;
+    driverOptions.screen.width = options.width > 0 ? options.width : options.headless ? 1080 : 540;
+    driverOptions.screen.height = options.height > 0 ? options.height : options.headless ? 1920 : 960;
+    platform::Driver driver(runtime, driverOptions);
+    if (!driver.ok()) {
+        std::fprintf(stderr, "halvorn: no screen: %s\n", driver.error().c_str());
+        return 1;
+    }
+
     std::string error;
     if (!runtime.LoadSceneNow(options.scene, &error)) {
         std::fprintf(stderr, "halvorn: the scene \"%s\" cannot be loaded:\n%s\n",
                      options.scene.c_str(), error.c_str());
         return 1;
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "halvorn: no window yet; running the %s scene headless\n",
-                     options.scene.c_str());
+    if (options.headless) {
+        for (int frame = 0; frame < options.frames && !runtime.quitRequested(); ++frame) {
+            if (frame == options.frames - 1 && !options.screenshot.empty()) {
+                driver.RequestScreenshot();
+            }
+            driver.RunFrame(1.0f / 60.0f);
+        }
+    } else {
+        driver.RunWindow();
     }
-    for (int frame = 0; frame < options.frames && !runtime.quitRequested(); ++frame) {
-        runtime.Step(1.0f / 60.0f);
+    if (!options.screenshot.empty()) {
+        if (!options.headless) {
+            // The window's last frame is gone once presented; draw one more to keep.
+            driver.RequestScreenshot();
+            driver.RunFrame(0);
+        }
+        const platform::SurfacePtr shot = driver.TakeScreenshot();
+        if (!platform::SavePng(shot.get(), options.screenshot, &error)) {
+            std::fprintf(stderr, "halvorn: no screenshot: %s\n", error.c_str());
+            return 1;
+        }
     }
     return 0;
 }

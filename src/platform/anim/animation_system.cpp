@@ -1,0 +1,55 @@
+#include "platform/anim/animation_system.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/anim/animator.h"
+
+namespace platform {
+
+namespace {
+
+std::unordered_map<const Runtime*, AnimationSystem*>& Systems() {
+    static std::unordered_map<const Runtime*, AnimationSystem*> systems;
+    return systems;
+}
+
+}  // namespace
+
+AnimationSystem::AnimationSystem(Runtime& runtime) : runtime_(runtime) {
+    Systems()[&runtime] = this;
+}
+
+AnimationSystem::~AnimationSystem() {
+    if (auto it = Systems().find(&runtime_); it != Systems().end() && it->second == this) {
+        Systems().erase(it);
+    }
+}
+
+AnimationSystem* AnimationSystem::Of(Runtime& runtime) {
+    auto it = Systems().find(&runtime);
+    return it == Systems().end() ? nullptr : it->second;
+}
+
+void AnimationSystem::Add(Animator* animator) {
+    if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) {
+        animators_.push_back(animator);
+    }
+}
+
+void AnimationSystem::Remove(Animator* animator) {
+    std::erase(animators_, animator);
+}
+
+void AnimationSystem::LateUpdate(Runtime& runtime) {
+    const Time& time = runtime.time();
+    // Copied: applying a clip can show or hide objects, and with them other animators.
+    const std::vector<Animator*> animators = animators_;
+    for (Animator* a : animators) {
+        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) {
+            a->Advance(a->UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/math.h"
+#include "platform/core/runtime.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+// One finger (or the mouse) in this frame. Positions are output pixels from the lower-left
+// corner, y growing upward.
+struct Touch {
+    int id = 0;  // the mouse is 0; fingers count from 1
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 delta;  // moved since the previous frame
+};
+
+// The keys games ask about. Escape is also the phone's back key.
+enum class Key { W, A, S, D, Escape };
+
+// Input for the frame: the touches and the keys that went down. Window events and injected
+// events (tests, the automation console) go into one queue and become this frame's state at the
+// start of the frame, in arrival order. A touch changes phase at most once per frame, so a tap
+// that begins and ends between two frames is still seen as Began in one frame and Ended in the
+// next; the rest of its events wait for the next frame.
+class InputSystem : public FrameSystem {
+  public:
+    explicit InputSystem(Runtime& runtime);
+    ~InputSystem() override;
+    static InputSystem* Of(Runtime& runtime);
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool GetKeyDown(Key key) const { return keysDown_.contains(key); }
+    // Off: only the first touch counts; fingers added while it is down are ignored.
+    bool multiTouchEnabled() const { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    // Where the mouse rests with no button held (for highlighting), when there is a mouse.
+    std::optional<Vec2> hoverPosition() const { return hover_; }
+
+    // --- Injection: the same path a player's events take ----------------------------------------
+    void InjectTouch(int id, TouchPhase phase, Vec2 pixel);
+    void InjectTouchBegan(int id, Vec2 pixel) { InjectTouch(id, TouchPhase::Began, pixel); }
+    void InjectTouchMoved(int id, Vec2 pixel) { InjectTouch(id, TouchPhase::Moved, pixel); }
+    void InjectTouchEnded(int id, Vec2 pixel) { InjectTouch(id, TouchPhase::Ended, pixel); }
+    void InjectKey(Key key);
+
+    // A window event. Mouse coordinates come in window points; pixelsPerPoint converts them
+    // (a high-density screen has more pixels than points). outputHeight flips y.
+    void HandleEvent(const SDL_Event& event, Vec2 pixelsPerPoint, Vec2 outputSize);
+
+    void BeginFrame(Runtime& runtime) override;
+    void SceneUnloading(Runtime& runtime) override;
+
+  private:
+    struct Pending {
+        bool isKey = false;
+        Key key = Key::W;
+        int id = 0;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 position;
+    };
+
+    Runtime& runtime_;
+    std::vector<Pending> queue_;
+    std::vector<Touch> touches_;
+    std::set<Key> keysDown_;
+    std::map<std::pair<int64_t, int64_t>, int> fingers_;  // SDL touch and finger ids to ours
+    std::optional<Vec2> hover_;
+    bool multiTouch_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+#include "platform/render/draw_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+SDL_Rect OpaqueCore(SDL_Surface* s) {
+    if (s->format->format != kPixelFormat || s->w < 16 || s->h < 16) {
+        return {};
+    }
+    auto opaque = [&](int x, int y) { return (PixelRow(s, y)[x] >> 24) == 255; };
+    const int cy = s->h / 2, cx = s->w / 2;
+    if (!opaque(cx, cy)) {
+        return {};
+    }
+    int x0 = cx, x1 = cx + 1;
+    while (x0 > 0 && opaque(x0 - 1, cy)) {
+        --x0;
+    }
+    while (x1 < s->w && opaque(x1, cy)) {
+        ++x1;
+    }
+    auto rowOpaque = [&](int y) {
+        const Uint32* row = PixelRow(s, y);
+        for (int x = x0; x < x1; ++x) {
+            if ((row[x] >> 24) != 255) {
+                return false;
+            }
+        }
+        return true;
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && rowOpaque(y0 - 1)) {
+        --y0;
+    }
+    while (y1 < s->h && rowOpaque(y1)) {
+        ++y1;
+    }
+    const SDL_Rect core{x0, y0, x1 - x0, y1 - y0};
+    // Five copies instead of one only pay off when most of the picture is solid.
+    return core.w * core.h * 2 > s->w * s->h ? core : SDL_Rect{};
+}
+
+}  // namespace
+
+CachedTexture::~CachedTexture() {
+    Clear();
+}
+
+bool CachedTexture::Holds(SDL_Renderer* renderer, uint64_t key) const {
+    return texture_ != nullptr && renderer == renderer_ && key == key_ && !life_.expired();
+}
+
+void CachedTexture::Clear() {
+    if (texture_ != nullptr && !life_.expired()) {
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    width_ = height_ = 0;
+}
+
+bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
+                        SDL_Surface* pixels, uint64_t key, bool opaque) {
+    Clear();
+    if (pixels == nullptr) {
+        return false;
+    }
+    texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (texture_ == nullptr) {
+        return false;
+    }
+    renderer_ = renderer;
+    life_ = life;
+    key_ = key;
+    width_ = pixels->w;
+    height_ = pixels->h;
+    opaque_ = opaque;
+    core_ = opaque ? SDL_Rect{} : OpaqueCore(pixels);
+    return true;
+}
+
+KeyHash& KeyHash::Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    return *this;
+}
+
+Placement DrawContext::Place(const Affine& world, const Rect& local) const {
+    Placement p;
+    const float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+    const Vec2 centre = ToPixels(world.Apply(local.centre()));
+    p.centre = {centre.x, centre.y};
+    p.width = local.w * sx * scale_;
+    p.height = local.h * sy * scale_;
+    p.flipX = world.a < 0 && world.b == 0;
+    p.flipY = world.d < 0 && world.c == 0;
+    p.upright = world.b == 0 && world.c == 0;
+    if (!p.upright) {
+        p.angle = -std::atan2(world.b, world.a) * 180.0 / 3.14159265358979;
+    }
+    const Vec2 a = ToPixels(world.Apply(local.min()));
+    const Vec2 b = ToPixels(world.Apply(local.max()));
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    const int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    p.box = {x0, y0, x1 - x0, y1 - y0};
+    if (p.upright) {
+        p.width = static_cast<float>(p.box.w);
+        p.height = static_cast<float>(p.box.h);
+    }
+    return p;
+}
+
+namespace {
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+void DrawContext::Fill(const Affine& world, const Rect& local, Color color) {
+    const float a = color.a * alpha;
+    if (a <= 0) {
+        return;
+    }
+    const Placement p = Place(world, local);
+    SDL_SetRenderDrawBlendMode(renderer_, a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(a));
+    if (p.upright) {
+        SDL_RenderFillRect(renderer_, &p.box);
+        return;
+    }
+    const Vec2 corners[4] = {
+        local.min(), {local.x + local.w, local.y}, local.max(), {local.x, local.y + local.h}};
+    SDL_Vertex v[6];
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+        const Vec2 px = ToPixels(world.Apply(corners[order[i]]));
+        v[i] = {{px.x, px.y}, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(a)}, {0, 0}};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v, 6, nullptr, 0);
+}
+
+void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Color tint,
+                       bool additive) {
+    SDL_Texture* t = texture.texture();
+    const float a = tint.a * alpha;
+    if (t == nullptr || a <= 0 || where.width <= 0 || where.height <= 0) {
+        return;
+    }
+    SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(t, Byte(a));
+    // Opaque pixels at full alpha are copied straight, the renderer's fastest path.
+    SDL_SetTextureBlendMode(t, additive                     ? SDL_BLENDMODE_ADD
+                               : texture.opaque() && a >= 1 ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND);
+    const int flip =
+        (where.flipX ? SDL_FLIP_HORIZONTAL : 0) | (where.flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Rect& core = texture.opaqueCore();
+    if (where.upright && flip == 0 && a >= 1 && !additive && core.w > 0 &&
+        where.box.w == texture.width() && where.box.h == texture.height()) {
+        // The solid middle is copied; the four bands around it are blended.
+        const int w = texture.width(), h = texture.height();
+        const SDL_Rect parts[5] = {{0, 0, w, core.y},
+                                   {0, core.y + core.h, w, h - core.y - core.h},
+                                   {0, core.y, core.x, core.h},
+                                   {core.x + core.w, core.y, w - core.x - core.w, core.h},
+                                   core};
+        for (int i = 0; i < 5; ++i) {
+            const SDL_Rect& src = parts[i];
+            if (src.w <= 0 || src.h <= 0) {
+                continue;
+            }
+            SDL_SetTextureBlendMode(t, i == 4 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_Rect dst{where.box.x + src.x, where.box.y + src.y, src.w, src.h};
+            SDL_RenderCopy(renderer_, t, &src, &dst);
+        }
+        return;
+    }
+    if (where.upright && flip == 0) {
+        SDL_RenderCopy(renderer_, t, nullptr, &where.box);
+        return;
+    }
+    if (where.upright) {
+        SDL_RenderCopyEx(renderer_, t, nullptr, &where.box, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const SDL_FRect box{where.centre.x - where.width / 2, where.centre.y - where.height / 2,
+                        where.width, where.height};
+    SDL_RenderCopyExF(renderer_, t, nullptr, &box, where.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, const SDL_Vertex* vertices,
+                            int count) {
+    std::vector<SDL_Vertex> out(vertices, vertices + count);
+    for (SDL_Vertex& v : out) {
+        const Vec2 px = ToPixels(world.Apply({v.position.x, v.position.y}));
+        v.position = {px.x, px.y};
+        v.color.a =
+            static_cast<Uint8>(static_cast<float>(v.color.a) * std::clamp(alpha, 0.0f, 1.0f));
+    }
+    SDL_RenderGeometry(renderer_, texture, out.data(), count, nullptr, 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <SDL.h>
+
+#include "platform/core/math.h"
+#include "platform/render/surface.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+
+// A texture a graphic keeps between frames, made at the pixel size it is drawn at (a scaled
+// blended copy costs ten times an unscaled one in the software renderer). It belongs to one
+// renderer; when that renderer is gone the texture went with it and is simply made again.
+class CachedTexture {
+  public:
+    CachedTexture() = default;
+    ~CachedTexture();
+    CachedTexture(const CachedTexture&) = delete;
+    CachedTexture& operator=(const CachedTexture&) = delete;
+
+    // Whether the texture holds the content with this key for this renderer.
+    bool Holds(SDL_Renderer* renderer, uint64_t key) const;
+    // Replaces the content; false when the renderer cannot take it.
+    bool Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SDL_Surface* pixels,
+             uint64_t key, bool opaque);
+    void Clear();
+    SDL_Texture* texture() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool opaque() const { return opaque_; }
+    // The largest rectangle around the centre with no see-through pixel (empty when small): it is
+    // copied without blending, several times faster, and only the rim around it is blended.
+    const SDL_Rect& opaqueCore() const { return core_; }
+
+  private:
+    SDL_Texture* texture_ = nullptr;
+    SDL_Rect core_{};
+    SDL_Renderer* renderer_ = nullptr;
+    std::weak_ptr<void> life_;
+    uint64_t key_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool opaque_ = false;
+};
+
+// A 64-bit FNV-1a hash for cache keys.
+class KeyHash {
+  public:
+    KeyHash& Add(const void* data, size_t size);
+    template <class T>
+    KeyHash& Add(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        return Add(&value, sizeof value);
+    }
+    KeyHash& Add(std::string_view text) { return Add(text.data(), text.size()); }
+    KeyHash& Add(const std::string& text) { return Add(std::string_view(text)); }
+    uint64_t value() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+// Where a rectangle of a graphic lands on the output.
+struct Placement {
+    SDL_Rect box{};       // whole output pixels, for shapes drawn upright
+    SDL_FPoint centre{};  // the rectangle's centre, for turned shapes
+    float width = 0;      // pixel size along the rectangle's own axes
+    float height = 0;
+    double angle = 0;     // degrees clockwise on the output
+    bool upright = true;  // no turn: drawn into box exactly
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// What a graphic needs to draw itself: the renderer, how canvas units map to output pixels, and
+// the alpha of the canvas groups above it.
+class DrawContext {
+  public:
+    DrawContext(SDL_Renderer* renderer, std::weak_ptr<void> life, SDL_Rect viewport, float scale)
+        : renderer_(renderer), life_(std::move(life)), viewport_(viewport), scale_(scale) {}
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    const std::weak_ptr<void>& life() const { return life_; }
+    float scale() const { return scale_; }
+    float alpha = 1;
+
+    // A canvas point to output pixels (y down).
+    Vec2 ToPixels(Vec2 canvas) const {
+        return {static_cast<float>(viewport_.x) + canvas.x * scale_,
+                static_cast<float>(viewport_.y + viewport_.h) - canvas.y * scale_};
+    }
+    Placement Place(const Affine& world, const Rect& local) const;
+
+    // A flat rectangle.
+    void Fill(const Affine& world, const Rect& local, Color color);
+    // A cached texture stretched over the rectangle, tinted by a colour.
+    void Blit(const CachedTexture& texture, const Placement& where, Color tint,
+              bool additive = false);
+    // Triangles of a mesh in canvas coordinates, through the world transform.
+    void Triangles(SDL_Texture* texture, const Affine& world, const SDL_Vertex* vertices,
+                   int count);
+
+  private:
+    SDL_Renderer* renderer_;
+    std::weak_ptr<void> life_;
+    SDL_Rect viewport_;
+    float scale_;
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/render/driver.h"
+
+#include "platform/anim/animation_system.h"
+#include "platform/core/runtime.h"
+#include "platform/input/input_system.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+Driver::Driver(Runtime& runtime, DriverOptions options) : runtime_(runtime) {
+    if (options.drawing) {
+        screen_ = Screen::Open(options.screen, &error_);
+    }
+    input_ = std::make_unique<InputSystem>(runtime);
+    ui_ = std::make_unique<UiSystem>(runtime, input_.get());
+    animation_ = std::make_unique<AnimationSystem>(runtime);
+    const int w = screen_ ? screen_->width() : options.screen.width;
+    const int h = screen_ ? screen_->height() : options.screen.height;
+    ui_->SetScreen(w, h, screen_ ? screen_->viewport() : SDL_Rect{0, 0, w, h});
+    runtime.AddSystem(input_.get());
+    runtime.AddSystem(ui_.get());
+    runtime.AddSystem(animation_.get());
+    if (screen_) {
+        renderer_ = std::make_unique<Renderer>(*screen_, *ui_);
+        runtime.AddSystem(renderer_.get());
+    }
+}
+
+Driver::~Driver() {
+    if (renderer_) {
+        runtime_.RemoveSystem(renderer_.get());
+    }
+    runtime_.RemoveSystem(animation_.get());
+    runtime_.RemoveSystem(ui_.get());
+    runtime_.RemoveSystem(input_.get());
+}
+
+void Driver::PollEvents() {
+    if (screen_ == nullptr || screen_->headless()) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            quit_ = true;
+        }
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            screen_->Refresh();
+        }
+        input_->HandleEvent(
+            event, screen_->pixelsPerPoint(),
+            {static_cast<float>(screen_->width()), static_cast<float>(screen_->height())});
+    }
+    ui_->SetScreen(screen_->width(), screen_->height(), screen_->viewport());
+}
+
+void Driver::RunFrame(float dt) {
+    PollEvents();
+    runtime_.Step(dt);
+    if (screen_ != nullptr && !screen_->headless()) {
+        screen_->Present();
+    }
+}
+
+void Driver::RunWindow() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit_ && !runtime_.quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window) must not make the game jump ahead.
+        const float dt =
+            std::min(static_cast<float>(static_cast<double>(now - last) / frequency), 0.1f);
+        last = now;
+        RunFrame(dt);
+        // The software renderer has no vertical sync; about 60 frames a second is plenty.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < 1.0 / 60.0) {
+            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
+    }
+}
+
+void Driver::RequestScreenshot() {
+    if (renderer_) {
+        renderer_->RequestCapture();
+    }
+}
+
+SurfacePtr Driver::TakeScreenshot() {
+    return renderer_ ? renderer_->TakeCapture() : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/screen.h"
+#include "platform/render/surface.h"
+
+namespace platform {
+
+class AnimationSystem;
+class InputSystem;
+class Renderer;
+class Runtime;
+class UiSystem;
+
+struct DriverOptions {
+    ScreenOptions screen;
+    // No screen at all: layout, input and animation run, nothing is drawn (fast logic tests).
+    bool drawing = true;
+};
+
+// Runs a runtime with the toolkit: owns the screen and the toolkit's frame systems (input, then
+// interface, animation and drawing), and steps frames. The window loop, headless runs, tests and
+// the automation console all go through RunFrame. Make it before loading a scene, so the scene's
+// controls find the input and interface systems when they wake.
+class Driver {
+  public:
+    Driver(Runtime& runtime, DriverOptions options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Whether the screen could be opened; why not in error().
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    Runtime& runtime() const { return runtime_; }
+    InputSystem& input() const { return *input_; }
+    UiSystem& ui() const { return *ui_; }
+    AnimationSystem& animation() const { return *animation_; }
+    Screen* screen() const { return screen_.get(); }
+    Renderer* renderer() const { return renderer_.get(); }
+
+    // One frame of dt seconds: window events into input, the runtime's frame (which draws when
+    // the frame is wanted), then presenting in a window.
+    void RunFrame(float dt);
+    // The window's loop with real frame times, until the window closes or the runtime asks to quit.
+    void RunWindow();
+    // The next frame is drawn and kept: Screenshot after it returns it.
+    void RequestScreenshot();
+    SurfacePtr TakeScreenshot();
+    bool quit() const { return quit_; }
+
+  private:
+    void PollEvents();
+
+    Runtime& runtime_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<Renderer> renderer_;
+    std::string error_;
+    bool quit_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/render/particle_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+void ParticleEffect::Describe(ClassBuilder<ParticleEffect>& c) {
+    c.Base<Graphic>();
+    c.Field("Material", &ParticleEffect::Material);
+    c.Field("Playing", &ParticleEffect::Playing);
+    c.Field("Rate", &ParticleEffect::Rate);
+    c.Field("Lifetime", &ParticleEffect::Lifetime);
+    c.Field("Speed", &ParticleEffect::Speed);
+    c.Field("Direction", &ParticleEffect::Direction);
+    c.Field("Spread", &ParticleEffect::Spread);
+    c.Field("Gravity", &ParticleEffect::Gravity);
+    c.Field("StartSize", &ParticleEffect::StartSize);
+    c.Field("EndSize", &ParticleEffect::EndSize);
+    c.Field("StartColor", &ParticleEffect::StartColor);
+    c.Field("EndColor", &ParticleEffect::EndColor);
+    c.Field("MaxParticles", &ParticleEffect::MaxParticles);
+    c.Field("Seed", &ParticleEffect::Seed);
+    c.Operation("Emit", &ParticleEffect::Emit);
+    c.Operation("SetMaterial", &ParticleEffect::SetMaterial);
+    c.Operation("ParticleCount", &ParticleEffect::ParticleCount);
+}
+
+void ParticleEffect::Awake() {
+    RaycastTarget = false;
+    random_.Seed(static_cast<uint64_t>(Seed));
+}
+
+void ParticleEffect::Emit(int count) {
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < MaxParticles; ++i) {
+        const float degrees = Direction + (random_.Value01() - 0.5f) * Spread;
+        const float speed = Speed * (0.6f + 0.4f * random_.Value01());
+        const float radians = degrees * 3.14159265f / 180.0f;
+        particles_.push_back({{0, 0}, {std::cos(radians) * speed, std::sin(radians) * speed}, 0});
+    }
+}
+
+void ParticleEffect::Update() {
+    const float dt = runtime().time().deltaTime;
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity = p.velocity + Gravity * dt;
+        p.position = p.position + p.velocity * dt;
+    }
+    std::erase_if(particles_, [&](const Particle& p) { return p.age >= Lifetime; });
+    if (Playing && Rate > 0) {
+        carry_ += Rate * dt;
+        const int n = static_cast<int>(carry_);
+        carry_ -= static_cast<float>(n);
+        Emit(n);
+    }
+}
+
+void ParticleEffect::Draw(DrawContext& context) {
+    if (particles_.empty() || Material == nullptr) {
+        return;
+    }
+    const Material::Data& m = Material->data();
+    SDL_Texture* texture = nullptr;
+    if (m.Picture != nullptr) {
+        const uint64_t key = KeyHash().Add(m.Picture).value();
+        if (!cache_.Holds(context.renderer(), key)) {
+            cache_.Set(context.renderer(), context.life(), m.Picture->surface(), key, false);
+        }
+        texture = cache_.texture();
+        SDL_SetTextureBlendMode(texture, m.Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    auto byte = [](float v) {
+        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(particles_.size() * 6);
+    for (const Particle& p : particles_) {
+        const float t = std::clamp(p.age / Lifetime, 0.0f, 1.0f);
+        const float half = (StartSize + (EndSize - StartSize) * t) * 0.5f;
+        const ::platform::Color c =
+            ::platform::Color::Lerp(StartColor, EndColor, t) * m.Color * drawColor();
+        const SDL_Color color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        const float x0 = p.position.x - half, x1 = p.position.x + half;
+        const float y0 = p.position.y - half, y1 = p.position.y + half;
+        const SDL_Vertex quad[6] = {{{x0, y0}, color, {0, 1}}, {{x1, y0}, color, {1, 1}},
+                                    {{x1, y1}, color, {1, 0}}, {{x0, y0}, color, {0, 1}},
+                                    {{x1, y1}, color, {1, 0}}, {{x0, y1}, color, {0, 0}}};
+        vertices.insert(vertices.end(), quad, quad + 6);
+    }
+    context.Triangles(texture, object().WorldMatrix(), vertices.data(),
+                      static_cast<int>(vertices.size()));
+}
+
+}  // namespace platform

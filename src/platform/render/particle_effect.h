@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/material.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+// Sparks that fly out of the object's place and fade: Rate per second while Playing, or Emit(n)
+// at once (a burst when two cards match). Each lives Lifetime seconds, starts at Speed in a
+// direction within Spread degrees of Direction, falls with Gravity, and goes from StartSize and
+// StartColor to EndSize and EndColor. Painted with the material's picture (sizes in canvas
+// units). Game time; its own seeded random source keeps runs repeatable.
+class ParticleEffect : public Graphic {
+    PLATFORM_COMPONENT(ParticleEffect);
+
+    const ::platform::Material* Material = nullptr;
+    bool Playing = true;
+    float Rate = 20;
+    float Lifetime = 1;
+    float Speed = 300;
+    float Direction = 90;
+    float Spread = 60;
+    Vec2 Gravity{0, -400};
+    float StartSize = 40;
+    float EndSize = 10;
+    ::platform::Color StartColor{1, 1, 1, 1};
+    ::platform::Color EndColor{1, 1, 1, 0};
+    int MaxParticles = 100;
+    int Seed = 1;
+
+    void Emit(int count);
+    void SetMaterial(const ::platform::Material* material) { Material = material; }
+    int ParticleCount() { return static_cast<int>(particles_.size()); }
+
+    void Awake() override;
+    void Update() override;
+    void Draw(DrawContext& context) override;
+
+  private:
+    struct Particle {
+        Vec2 position;
+        Vec2 velocity;
+        float age = 0;
+    };
+    std::vector<Particle> particles_;
+    float carry_ = 0;
+    Random random_{1};
+    CachedTexture cache_;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/render/screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* error) {
+    std::unique_ptr<Screen> screen(new Screen());
+    screen->options_ = options;
+    auto fail = [&](const std::string& what) {
+        if (error != nullptr) {
+            *error = what + ": " + SDL_GetError();
+        }
+        return nullptr;
+    };
+    if (options.headless) {
+        // No video driver: the software renderer draws into a surface of our own.
+        screen->target_ = NewSurface(options.width, options.height);
+        if (!screen->target_) {
+            return fail("no off-screen surface of that size");
+        }
+        screen->renderer_ = SDL_CreateSoftwareRenderer(screen->target_.get());
+        if (screen->renderer_ == nullptr) {
+            return fail("no software renderer");
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            return fail("no video");
+        }
+        screen->videoStarted_ = true;
+        screen->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (screen->window_ == nullptr) {
+            return fail("no window");
+        }
+        screen->renderer_ = SDL_CreateRenderer(screen->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (screen->renderer_ == nullptr) {
+            return fail("no renderer for the window");
+        }
+    }
+    screen->life_ = std::make_shared<int>(0);
+    screen->Measure();
+    return screen;
+}
+
+Screen::~Screen() {
+    life_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void Screen::Measure() {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    viewport_ = {0, 0, width_, height_};
+    const float aspect = options_.referenceAspect.x / options_.referenceAspect.y;
+    if (options_.letterbox && width_ > 0 && height_ > 0) {
+        const float output = static_cast<float>(width_) / static_cast<float>(height_);
+        if (output > aspect) {
+            const int w = static_cast<int>(std::lround(static_cast<float>(height_) * aspect));
+            viewport_ = {(width_ - w) / 2, 0, w, height_};
+        } else if (output < aspect) {
+            const int h = static_cast<int>(std::lround(static_cast<float>(width_) / aspect));
+            viewport_ = {0, (height_ - h) / 2, width_, h};
+        }
+    }
+}
+
+void Screen::Refresh() {
+    Measure();
+}
+
+Vec2 Screen::pixelsPerPoint() const {
+    if (window_ == nullptr) {
+        return {1, 1};
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.0f,
+            h > 0 ? static_cast<float>(height_) / static_cast<float>(h) : 1.0f};
+}
+
+SurfacePtr Screen::Capture() const {
+    SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_RGB24));
+    if (!rgb) {
+        return nullptr;
+    }
+    // Whole output pixels, whatever the logical size or viewport.
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderSetViewport(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, rgb->pixels, rgb->pitch) !=
+        0) {
+        return nullptr;
+    }
+    return rgb;
+}
+
+void Screen::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform

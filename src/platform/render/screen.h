@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/core/math.h"
+#include "platform/render/surface.h"
+
+namespace platform {
+
+struct ScreenOptions {
+    bool headless = true;
+    int width = 1080;  // the window's size in points, or the off-screen picture's in pixels
+    int height = 1920;
+    std::string title = "halvorn";
+    // The canvases keep the reference aspect; the bands beside or above them stay dark.
+    bool letterbox = true;
+    Vec2 referenceAspect{1080, 1920};
+};
+
+// Where frames are drawn: a resizable window that knows high-density screens, or an off-screen
+// surface. Both draw with SDL's software renderer, so a window and a headless run give the same
+// pixels (a hardware renderer would round blending differently).
+class Screen {
+  public:
+    // Null with a reason when SDL cannot make it. Headless needs no video driver at all.
+    static std::unique_ptr<Screen> Open(const ScreenOptions& options, std::string* error = nullptr);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool headless() const { return window_ == nullptr; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Textures made by this screen's renderer check it, so they never outlive it.
+    const std::shared_ptr<void>& life() const { return life_; }
+
+    // The output in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The part of the output (y down) that shows the canvases.
+    SDL_Rect viewport() const { return viewport_; }
+    // Window points to pixels (2 on a high-density screen).
+    Vec2 pixelsPerPoint() const;
+    // Follows a resized window.
+    void Refresh();
+
+    // The frame drawn so far, as 24-bit RGB without alpha.
+    SurfacePtr Capture() const;
+    void Present();
+
+  private:
+    Screen() = default;
+    void Measure();
+
+    ScreenOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SurfacePtr target_;  // headless
+    std::shared_ptr<void> life_;
+    bool videoStarted_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    SDL_Rect viewport_{};
+};
+
+}  // namespace platform

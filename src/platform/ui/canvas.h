@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/reflection.h"
+
+namespace platform {
+
+// The root of a drawn interface. A root canvas covers the screen, in canvas units: the reference
+// resolution (portrait 1080 x 1920) scaled to the screen by one factor, matching the width
+// (MatchWidthOrHeight 0), the height (1) or a blend between them in log space (0.5 treats a
+// screen twice as wide and half as tall as the reference alike). The canvas is then the screen's
+// size divided by that factor, so anchored layouts stretch along the other axis.
+//
+// Canvases draw in order of their sorting layer, then their sorting order, then hierarchy order.
+// A canvas inside another one draws with its parent unless OverrideSorting gives it its own place
+// (a drop-down's list above everything).
+class Canvas : public Component {
+    PLATFORM_COMPONENT(Canvas);
+
+    Vec2 ReferenceResolution{1080, 1920};
+    float MatchWidthOrHeight = 0;
+    std::string SortingLayer = "UI";
+    int SortingOrder = 0;
+    bool OverrideSorting = false;
+
+    // Canvas units to screen pixels for a screen (the letterboxed viewport) of this size.
+    static float ScaleFactor(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
+    float ScaleFactorFor(Vec2 screen) const {
+        return ScaleFactor(screen, ReferenceResolution, MatchWidthOrHeight);
+    }
+    // A root canvas, or one with its own place in the drawing order.
+    bool isSortingRoot() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/reflection.h"
+#include "platform/core/sequence.h"
+
+namespace platform {
+
+class DrawContext;
+class RectTransform;
+
+// Something a canvas draws in its object's rectangle: a picture, a shape, a text. Color is the
+// graphic's own colour; a cross-fade moves a separate tint that multiplies it, the way a control
+// shows its states without touching the colour the scene gave it.
+class Graphic : public Component {
+    PLATFORM_COMPONENT(Graphic);
+
+    ::platform::Color Color{1, 1, 1, 1};
+    // Whether taps can land on it. Off for decoration that must not swallow taps.
+    bool RaycastTarget = true;
+
+    // Fades the tint to a colour over a duration (0: at once), in game time or, with
+    // ignoreTimeScale, in unscaled time. Without useAlpha the tint's alpha stays as it is.
+    void CrossFadeColor(::platform::Color target, float duration, bool ignoreTimeScale,
+                        bool useAlpha = true);
+    // Fades only the tint's alpha.
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    ::platform::Color tint() const { return tint_; }
+    ::platform::Color drawColor() const { return Color * tint_; }
+
+    RectTransform* rectTransform() const;
+    // Draws with the canvas groups' alpha already in the context.
+    virtual void Draw(DrawContext& context);
+
+  private:
+    Sequence Fade(::platform::Color from, ::platform::Color to, float duration,
+                  bool ignoreTimeScale);
+
+    ::platform::Color tint_{1, 1, 1, 1};
+    uint64_t fade_ = 0;
+    mutable RectTransform* rect_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "platform/ui/image.h"
+
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+void Image::Describe(ClassBuilder<Image>& c) {
+    c.Base<Graphic>();
+    c.Field("Picture", &Image::Picture);
+    c.Field("PreserveAspect", &Image::PreserveAspect);
+    c.Operation("SetPicture", &Image::SetPicture);
+    c.Operation("PictureName", &Image::PictureName);
+}
+
+Rect Image::DrawnRect() const {
+    const RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect{};
+    if (PreserveAspect && Picture != nullptr && Picture->height() > 0 && r.h > 0 && r.w > 0) {
+        const float aspect =
+            static_cast<float>(Picture->width()) / static_cast<float>(Picture->height());
+        if (r.w / r.h > aspect) {
+            const float w = r.h * aspect;
+            r.x += (r.w - w) * 0.5f;
+            r.w = w;
+        } else {
+            const float h = r.w / aspect;
+            r.y += (r.h - h) * 0.5f;
+            r.h = h;
+        }
+    }
+    return r;
+}
+
+void Image::Draw(DrawContext& context) {
+    const Rect r = DrawnRect();
+    const Affine world = object().WorldMatrix();
+    if (Picture == nullptr || Picture->surface() == nullptr) {
+        context.Fill(world, r, drawColor());
+        return;
+    }
+    const Placement where = context.Place(world, r);
+    const int w = static_cast<int>(std::lround(where.width));
+    const int h = static_cast<int>(std::lround(where.height));
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const uint64_t key = KeyHash().Add(Picture).Add(w).Add(h).value();
+    if (!cache_.Holds(context.renderer(), key)) {
+        SDL_Surface* source = Picture->surface();
+        SurfacePtr scaled;
+        if (source->w != w || source->h != h) {
+            scaled = ScaleSurface(source, w, h);
+        }
+        cache_.Set(context.renderer(), context.life(), scaled ? scaled.get() : source, key,
+                   Picture->opaque());
+    }
+    context.Blit(cache_, where, drawColor());
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/render/draw_context.h"
+#include "platform/render/picture.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+// A picture in the rectangle, tinted by the colour; without a picture, the rectangle filled with
+// the colour. PreserveAspect fits the picture inside the rectangle without stretching it.
+class Image : public Graphic {
+    PLATFORM_COMPONENT(Image);
+
+    const ::platform::Picture* Picture = nullptr;
+    bool PreserveAspect = false;
+
+    void SetPicture(const ::platform::Picture* picture) { Picture = picture; }
+    // The name of the picture shown, or "" (a card game compares faces by it).
+    std::string PictureName() { return Picture ? Picture->name() : std::string(); }
+    // The part of the rectangle the picture covers, in the object's space.
+    Rect DrawnRect() const;
+    void Draw(DrawContext& context) override;
+
+  private:
+    CachedTexture cache_;
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/draw_context.h"
+#include "platform/render/font.h"
+#include "platform/render/text_render.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+// A text in the rectangle (Content, in UTF-8): a TrueType face (the default is DejaVu Sans, which
+// has the letters of German, French and Romanian), a size in canvas units, the colour, where the
+// block sits (Alignment, as in "MiddleCenter") and whether long lines wrap at the rectangle's
+// width. The rendered text is kept as a texture until its content or pixel size changes.
+class Text : public Graphic {
+    PLATFORM_COMPONENT(Text);
+
+    std::string Content;
+    const FontAsset* Font = nullptr;
+    float FontSize = 48;
+    std::string Alignment = "MiddleCenter";
+    bool Wrap = true;
+
+    void SetText(std::string text) { Content = std::move(text); }
+    std::string GetText() { return Content; }
+    void Draw(DrawContext& context) override;
+
+  protected:
+    // The pixels of the text at a pixel size; a styled label adds its outline and shadow.
+    virtual TextStyle StyleFor(int pixelSize, float pixelsPerUnit) const;
+    virtual uint64_t StyleKey() const { return 0; }
+
+  private:
+    CachedTexture cache_;
+};
+
+}  // namespace platform

@@ -1,0 +1,318 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+namespace {
+
+std::unordered_map<const Runtime*, UiSystem*>& Systems() {
+    static std::unordered_map<const Runtime*, UiSystem*> systems;
+    return systems;
+}
+
+void LayOut(Object& object, const Rect& parentRect) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    Rect rect = parentRect;
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        rt->Refresh(parentRect);
+        if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
+            group->Arrange(*rt);
+        }
+        rect = rt->rect();
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        LayOut(*object.child(i), rect);
+    }
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Runtime& runtime, InputSystem* input) : runtime_(runtime), input_(input) {
+    Systems()[&runtime] = this;
+}
+
+UiSystem::~UiSystem() {
+    if (auto it = Systems().find(&runtime_); it != Systems().end() && it->second == this) {
+        Systems().erase(it);
+    }
+}
+
+UiSystem* UiSystem::Of(Runtime& runtime) {
+    auto it = Systems().find(&runtime);
+    return it == Systems().end() ? nullptr : it->second;
+}
+
+void UiSystem::SetScreen(int outputWidth, int outputHeight, SDL_Rect viewport) {
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
+    viewport_ = viewport;
+}
+
+int UiSystem::SortingLayerIndex(const std::string& layer) const {
+    const auto it = std::find(layers_.begin(), layers_.end(), layer);
+    if (it == layers_.end()) {
+        // An unknown layer draws with the first one, so a typo shows instead of hiding a canvas.
+        return 0;
+    }
+    return static_cast<int>(it - layers_.begin());
+}
+
+void UiSystem::RefreshLayout() {
+    const Vec2 screen = viewportSize();
+    for (Object* root : {&runtime_.sceneRoot(), &runtime_.keptRoot()}) {
+        for (size_t i = 0; i < root->childCount(); ++i) {
+            Object& object = *root->child(i);
+            Canvas* canvas = object.GetComponent<Canvas>();
+            if (canvas == nullptr || !object.activeSelf()) {
+                continue;
+            }
+            const float scale = canvas->ScaleFactorFor(screen);
+            const Vec2 size{screen.x / scale, screen.y / scale};
+            Rect rect{0, 0, size.x, size.y};
+            if (auto* rt = object.GetComponent<RectTransform>()) {
+                rt->RefreshAsRoot(size);
+                if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
+                    group->Arrange(*rt);
+                }
+                rect = rt->rect();
+            }
+            for (size_t c = 0; c < object.childCount(); ++c) {
+                LayOut(*object.child(c), rect);
+            }
+        }
+    }
+}
+
+std::vector<UiSystem::Batch> UiSystem::CollectBatches() const {
+    struct Found {
+        Batch batch;
+        int layer;
+        int order;
+    };
+    std::vector<Found> found;
+    const Vec2 screen = viewportSize();
+    // Walks one subtree into the batch at index `into`; a nested canvas with its own sorting
+    // opens a new batch that its descendants go to.
+    std::function<void(Object&, size_t, GroupState, float)> walk =
+        [&](Object& o, size_t into, GroupState state, float scale) {
+            if (!o.activeSelf()) {
+                return;
+            }
+            for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+                if (g->enabled()) {
+                    state.alpha *= g->Alpha;
+                    state.interactable = state.interactable && g->Interactable;
+                    state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts;
+                }
+            }
+            if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+                if (o.parent() == nullptr) {
+                    scale = canvas->ScaleFactorFor(screen);
+                }
+                if (o.parent() == nullptr || canvas->OverrideSorting) {
+                    found.push_back({{canvas, scale, {}},
+                                     SortingLayerIndex(canvas->SortingLayer),
+                                     canvas->SortingOrder});
+                    into = found.size() - 1;
+                }
+            }
+            if (into < found.size()) {
+                for (Graphic* g : o.GetComponents<Graphic>()) {
+                    if (g->isActiveAndEnabled()) {
+                        found[into].batch.items.push_back({g, state.alpha, state.blocksRaycasts});
+                    }
+                }
+            }
+            for (size_t i = 0; i < o.childCount(); ++i) {
+                walk(*o.child(i), into, state, scale);
+            }
+        };
+    for (Object* root : {&runtime_.sceneRoot(), &runtime_.keptRoot()}) {
+        for (size_t i = 0; i < root->childCount(); ++i) {
+            walk(*root->child(i), SIZE_MAX, GroupState{}, 1.0f);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    std::vector<Batch> batches;
+    batches.reserve(found.size());
+    for (Found& f : found) {
+        batches.push_back(std::move(f.batch));
+    }
+    return batches;
+}
+
+Vec2 UiSystem::PixelToCanvas(Vec2 pixel, float scale) const {
+    const float bottom = static_cast<float>(outputHeight_ - (viewport_.y + viewport_.h));
+    return {(pixel.x - static_cast<float>(viewport_.x)) / scale, (pixel.y - bottom) / scale};
+}
+
+Graphic* UiSystem::Raycast(Vec2 pixel, Vec2* canvasPoint) const {
+    const std::vector<Batch> batches = CollectBatches();
+    for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+        const Vec2 point = PixelToCanvas(pixel, b->scale);
+        for (auto item = b->items.rbegin(); item != b->items.rend(); ++item) {
+            Graphic* g = item->graphic;
+            if (!item->blocksRaycasts || !g->RaycastTarget) {
+                continue;
+            }
+            if (const RectTransform* rt = g->rectTransform(); rt && rt->ContainsWorldPoint(point)) {
+                if (canvasPoint != nullptr) {
+                    *canvasPoint = point;
+                }
+                return g;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::ControlAt(Vec2 pixel, Vec2* canvasPoint) const {
+    Graphic* hit = Raycast(pixel, canvasPoint);
+    for (Object* o = hit ? &hit->object() : nullptr; o != nullptr; o = o->parent()) {
+        for (Selectable* s : o->GetComponents<Selectable>()) {
+            if (s->isActiveAndEnabled()) {
+                return s;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::SetSelected(Selectable* control) {
+    if (control == selected_) {
+        return;
+    }
+    if (selected_ != nullptr) {
+        selected_->SetSelected(false);
+    }
+    selected_ = control;
+    if (selected_ != nullptr) {
+        selected_->SetSelected(true);
+    }
+}
+
+void UiSystem::Register(Selectable* control) {
+    if (std::find(controls_.begin(), controls_.end(), control) == controls_.end()) {
+        controls_.push_back(control);
+    }
+}
+
+void UiSystem::Forget(Selectable* control) {
+    std::erase(controls_, control);
+    std::erase_if(pressed_, [&](const auto& p) { return p.second == control; });
+    if (selected_ == control) {
+        selected_ = nullptr;
+    }
+    if (hovered_ == control) {
+        hovered_ = nullptr;
+    }
+}
+
+void UiSystem::BeginFrame(Runtime&) {
+    if (input_ == nullptr) {
+        return;
+    }
+    Dispatch();
+    Hover();
+}
+
+void UiSystem::Dispatch() {
+    for (const Touch& touch : input_->touches()) {
+        PointerEvent event{touch.id, touch.position, {}};
+        Selectable* under = nullptr;
+        if (touch.phase != TouchPhase::Stationary) {
+            under = ControlAt(touch.position, &event.canvas);
+        }
+        auto pressed = pressed_.find(touch.id);
+        Selectable* target = pressed == pressed_.end() ? nullptr : pressed->second;
+        if (target != nullptr && under == nullptr) {
+            // Off every control: the canvas point still matters to a slider being dragged.
+            const std::vector<Batch> batches = CollectBatches();
+            event.canvas =
+                PixelToCanvas(touch.position, batches.empty() ? 1.0f : batches.front().scale);
+        }
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                SetSelected(under);
+                if (under != nullptr && under->IsInteractable()) {
+                    pressed_[touch.id] = under;
+                    under->OnPointerDown(event);
+                }
+                break;
+            case TouchPhase::Moved:
+                if (target != nullptr) {
+                    target->SetPointerInside(under == target);
+                    target->OnDrag(event);
+                }
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                if (target != nullptr) {
+                    pressed_.erase(touch.id);
+                    if (!(touch.delta == Vec2{})) {
+                        // The last movement arrived with the release; a drag still follows it.
+                        target->OnDrag(event);
+                    }
+                    target->OnPointerUp(event);
+                    if (touch.phase == TouchPhase::Ended && under == target &&
+                        target->isActiveAndEnabled() && target->IsInteractable()) {
+                        target->OnPointerClick(event);
+                    }
+                }
+                break;
+        }
+    }
+}
+
+void UiSystem::Hover() {
+    Selectable* now = nullptr;
+    if (const auto mouse = input_->hoverPosition()) {
+        now = ControlAt(*mouse);
+    }
+    if (now == hovered_) {
+        return;
+    }
+    if (hovered_ != nullptr) {
+        hovered_->SetHovered(false);
+    }
+    hovered_ = now;
+    if (hovered_ != nullptr) {
+        hovered_->SetHovered(true);
+    }
+}
+
+void UiSystem::LateUpdate(Runtime&) {
+    RefreshLayout();
+    // Copied: a state change may enable or disable controls.
+    const std::vector<Selectable*> controls = controls_;
+    for (Selectable* s : controls) {
+        if (std::find(controls_.begin(), controls_.end(), s) != controls_.end()) {
+            s->RefreshState();
+        }
+    }
+}
+
+void UiSystem::SceneUnloading(Runtime&) {
+    pressed_.clear();
+    selected_ = nullptr;
+    hovered_ = nullptr;
+}
+
+}  // namespace platform

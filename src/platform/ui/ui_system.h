@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/runtime.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+class InputSystem;
+class Object;
+
+// The interface toolkit's turn in the frame: it lays canvases out, decides what is drawn in which
+// order, finds what a tap lands on and hands taps to controls. It also keeps the selected control
+// (the last one pressed), one per runtime.
+//
+// Order of drawing, and the reverse for taps: canvases by sorting layer (SortingLayers, "Default"
+// then "UI" unless changed), then sorting order, then hierarchy order; inside a canvas, hierarchy
+// order, parents before children.
+class UiSystem : public FrameSystem {
+  public:
+    UiSystem(Runtime& runtime, InputSystem* input);
+    ~UiSystem() override;
+    static UiSystem* Of(Runtime& runtime);
+
+    // The output in pixels and the part of it (y down) that shows the canvases.
+    void SetScreen(int outputWidth, int outputHeight, SDL_Rect viewport);
+    SDL_Rect viewport() const { return viewport_; }
+    Vec2 viewportSize() const {
+        return {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
+    }
+    void SetSortingLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
+    int SortingLayerIndex(const std::string& layer) const;
+
+    // Brings every rectangle up to date; costs a walk of the canvases when nothing changed.
+    void RefreshLayout();
+
+    // A canvas with its own place in the drawing order, and what it draws in order.
+    struct DrawItem {
+        Graphic* graphic;
+        float alpha;          // of the canvas groups above
+        bool blocksRaycasts;  // every canvas group above lets taps land
+    };
+    struct Batch {
+        Canvas* canvas;
+        float scale;  // canvas units to pixels, of the root canvas
+        std::vector<DrawItem> items;
+    };
+    // Built fresh on each call: the drawing order right now.
+    std::vector<Batch> CollectBatches() const;
+
+    // The point of a canvas under an output pixel (y up).
+    Vec2 PixelToCanvas(Vec2 pixel, float scale) const;
+    // The topmost graphic that takes taps at a pixel, or null.
+    Graphic* Raycast(Vec2 pixel, Vec2* canvasPoint = nullptr) const;
+    // The control that receives a tap at a pixel: the nearest one at or above the topmost graphic
+    // there. A panel over a button keeps the tap from it.
+    Selectable* ControlAt(Vec2 pixel, Vec2* canvasPoint = nullptr) const;
+
+    Selectable* selected() const { return selected_; }
+    void SetSelected(Selectable* control);
+
+    void Register(Selectable* control);
+    void Forget(Selectable* control);
+
+    void BeginFrame(Runtime& runtime) override;
+    void LateUpdate(Runtime& runtime) override;
+    void SceneUnloading(Runtime& runtime) override;
+
+  private:
+    void Dispatch();
+    void Hover();
+
+    Runtime& runtime_;
+    InputSystem* input_;
+    int outputWidth_ = 1080;
+    int outputHeight_ = 1920;
+    SDL_Rect viewport_{0, 0, 1080, 1920};
+    std::vector<std::string> layers_{"Default", "UI"};
+    std::vector<Selectable*> controls_;
+    std::map<int, Selectable*> pressed_;  // by touch
+    Selectable* selected_ = nullptr;
+    Selectable* hovered_ = nullptr;
+};
+
+}  // namespace platform
