@@ -1,0 +1,78 @@
+#include "platform/ads/banner_ad.h"
+
+#include "platform/ads/mobile_ads.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+
+namespace platform::ads {
+
+namespace {
+
+BannerAd* FindBanner(Runtime& runtime, std::string_view objectName, const char* what) {
+    Object* object = runtime.FindObject(objectName);
+    BannerAd* banner = object != nullptr ? object->GetComponent<BannerAd>() : nullptr;
+    if (banner == nullptr) {
+        log::Error(std::string("ads: cannot ") + what + " a banner: " +
+                   (object == nullptr ? "no object is named \"" : "no banner ad is on \"") +
+                   std::string(objectName) + "\"");
+    }
+    return banner;
+}
+
+}  // namespace
+
+void BannerAd::Describe(ClassBuilder<BannerAd>& c) {
+    c.Field("AdUnitId", &BannerAd::AdUnitId);
+    c.Operation("LoadAd", &BannerAd::LoadAd);
+    c.Operation("DestroyAd", &BannerAd::DestroyAd);
+}
+
+void BannerAd::LoadAd() {
+    const RequestConfiguration& config = MobileAdsOf(runtime()).requestConfiguration();
+    // A personalised banner where the configuration allows one, in turn; else the house banner
+    // that is picked for no one.
+    std::vector<const HouseBanner*> choice;
+    for (const HouseBanner* b : AllowedBanners(config)) {
+        if (b->personalised == config.AllowsPersonalised()) {
+            choice.push_back(b);
+        }
+    }
+    if (choice.empty()) {
+        choice = AllowedBanners(config);
+    }
+    if (choice.empty()) {
+        shown_ = nullptr;
+        log::Warning("ads: no house banner fits " + config.Describe() + "; none shown");
+        return;
+    }
+    shown_ = choice[static_cast<size_t>(loads_) % choice.size()];
+    ++loads_;
+    log::Info("ads: banner \"" + shown_->id + "\" shown on " + object().Path() + " (" +
+              config.Describe() + ")");
+}
+
+void BannerAd::DestroyAd() {
+    shown_ = nullptr;
+}
+
+bool LoadBannerNamed(Runtime& runtime, std::string_view objectName) {
+    BannerAd* banner = FindBanner(runtime, objectName, "load");
+    if (banner != nullptr) {
+        banner->LoadAd();
+    }
+    return banner != nullptr;
+}
+
+bool DestroyBannerNamed(Runtime& runtime, std::string_view objectName) {
+    BannerAd* banner = FindBanner(runtime, objectName, "destroy");
+    if (banner != nullptr) {
+        banner->DestroyAd();
+    }
+    return banner != nullptr;
+}
+
+void RegisterAdComponents(ClassRegistry& registry) {
+    registry.Add<BannerAd>();
+}
+
+}  // namespace platform::ads

@@ -1,0 +1,68 @@
+#pragma once
+
+// The one sound output of the process, mixed by SDL_mixer. Opened on the first play: the null
+// device (SDL's dummy driver: mixing runs, nothing is heard) unless the windowed game asked for
+// the system's device. When no device opens, the game goes on silently after one log line.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/synth.h"
+
+namespace platform {
+
+enum class AudioOutput { Null, System };
+
+class AudioDevice {
+  public:
+    // A sound playing on one mixer channel. The serial tells it apart from a later sound that
+    // reuses the channel once this one has ended.
+    struct Voice {
+        int channel = -1;
+        uint64_t serial = 0;
+        explicit operator bool() const { return channel >= 0; }
+    };
+
+    static AudioDevice& Get();
+
+    // The device the next open uses; an open device of the other kind is closed.
+    void Choose(AudioOutput output);
+    AudioOutput output() const { return output_; }
+    // Opens the chosen device if it is not open and has not failed; whether one is open.
+    bool Open();
+    bool isOpen() const { return open_; }
+    // Stops every sound, frees the mixer and the device; the next play opens again.
+    void Close();
+
+    // Starts samples on a free channel at a volume from 0 to 1; an empty voice when silent or
+    // when every channel is busy.
+    Voice Play(std::shared_ptr<const synth::Pcm> pcm, bool loop, float volume);
+    void Stop(Voice voice);
+    void Pause(Voice voice);
+    void Resume(Voice voice);
+    void SetVolume(Voice voice, float volume);
+    // Whether the voice still sounds, as the mixer tells (false on a silent device).
+    bool Sounding(Voice voice) const;
+
+    ~AudioDevice();
+
+  private:
+    AudioDevice() = default;
+    bool Owns(Voice voice) const;
+
+    AudioOutput output_ = AudioOutput::Null;
+    bool open_ = false;
+    bool failed_ = false;
+    // Chunks point into the samples, which live here as long as a chunk can still play them.
+    struct Chunk {
+        std::shared_ptr<const synth::Pcm> pcm;
+        void* chunk = nullptr;  // Mix_Chunk
+    };
+    std::map<const synth::Pcm*, Chunk> chunks_;
+    std::vector<uint64_t> serials_;
+    uint64_t nextSerial_ = 1;
+};
+
+}  // namespace platform

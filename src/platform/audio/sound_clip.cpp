@@ -1,0 +1,248 @@
+#include "platform/audio/sound_clip.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/loading/preparation.h"
+
+namespace platform {
+
+namespace {
+
+struct CacheEntry {
+    std::mutex mutex;
+    std::condition_variable rendered;
+    bool rendering = false;
+    std::shared_ptr<const synth::Pcm> pcm;
+};
+
+struct RenderCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<CacheEntry>, std::less<>> entries;
+};
+
+RenderCache& Cache() {
+    static RenderCache cache;
+    return cache;
+}
+
+std::shared_ptr<CacheEntry> EntryFor(const std::string& key) {
+    RenderCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    auto& slot = cache.entries[key];
+    if (slot == nullptr) {
+        slot = std::make_shared<CacheEntry>();
+    }
+    return slot;
+}
+
+// One thread renders the long pieces asked for in the background, one after another, so that
+// music never competes with itself for the processor.
+class BackgroundRenderer {
+  public:
+    static BackgroundRenderer& Get() {
+        static BackgroundRenderer renderer;
+        return renderer;
+    }
+
+    void Ask(std::string key, std::shared_ptr<const synth::Recipe> recipe, std::string label) {
+        std::lock_guard lock(mutex_);
+        if (!worker_.joinable()) {
+            worker_ = std::thread([this] { Run(); });
+        }
+        jobs_.push_back({std::move(key), std::move(recipe), std::move(label)});
+        wake_.notify_one();
+    }
+
+    ~BackgroundRenderer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            cancel_ = true;  // the program ends: what nobody has heard yet is not worth waiting for
+            jobs_.clear();
+        }
+        wake_.notify_one();
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+    }
+
+  private:
+    struct Job {
+        std::string key;
+        std::shared_ptr<const synth::Recipe> recipe;
+        std::string label;
+    };
+
+    void Run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+                if (stop_) {
+                    return;
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            RenderCached(job.key, *job.recipe, job.label, &cancel_);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::atomic<bool> cancel_{false};
+    std::thread worker_;
+};
+
+struct ReadRecipe {
+    std::string text;
+    std::optional<synth::Recipe> recipe;
+    std::string error;
+};
+
+ReadRecipe ReadRecipeFile(const std::filesystem::path& root, std::string_view name) {
+    ReadRecipe out;
+    const std::string label = "sounds/" + std::string(name) + ".json";
+    if (name.empty() || name.find("..") != std::string_view::npos) {
+        out.error = "no sound is named \"" + std::string(name) + "\"";
+        return out;
+    }
+    std::ifstream in(root / label, std::ios::binary);
+    if (!in) {
+        out.error = "no sound is named \"" + std::string(name) + "\"";
+        return out;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out.text = buffer.str();
+    const nlohmann::json json = nlohmann::json::parse(out.text, nullptr, false);
+    if (json.is_discarded()) {
+        out.error = label + ": not valid JSON";
+        return out;
+    }
+    std::string why;
+    out.recipe = synth::ParseRecipe(json, why);
+    if (!out.recipe) {
+        out.error = label + ": " + why;
+    }
+    return out;
+}
+
+class PreparedSound final : public PreparedAsset {
+  public:
+    PreparedSound(std::string name, ReadRecipe read)
+        : name_(std::move(name)), read_(std::move(read)) {}
+    std::unique_ptr<Asset> Make(Assets&) override {
+        return std::make_unique<SoundClip>(name_, std::move(read_.text), std::move(*read_.recipe));
+    }
+
+  private:
+    std::string name_;
+    ReadRecipe read_;
+};
+
+}  // namespace
+
+SoundClip::SoundClip(std::string name, std::string recipeText, synth::Recipe recipe)
+    : Asset(std::move(name)),
+      key_(std::move(recipeText)),
+      recipe_(std::make_shared<const synth::Recipe>(std::move(recipe))),
+      length_(recipe_->length) {}
+
+SoundClip::SoundClip(std::string name, synth::Pcm pcm)
+    : Asset(std::move(name)), pcm_(std::make_shared<const synth::Pcm>(std::move(pcm))) {
+    length_ = pcm_->seconds();
+}
+
+std::shared_ptr<const synth::Pcm> SoundClip::pcm() const {
+    return recipe_ == nullptr ? pcm_ : RenderCached(key_, *recipe_, name());
+}
+
+std::shared_ptr<const synth::Pcm> SoundClip::pcmIfReady() const {
+    if (recipe_ == nullptr) {
+        return pcm_;
+    }
+    std::shared_ptr<CacheEntry> entry = EntryFor(key_);
+    std::lock_guard lock(entry->mutex);
+    return entry->pcm;
+}
+
+void SoundClip::RenderInBackground() const {
+    if (pcmIfReady() == nullptr) {
+        BackgroundRenderer::Get().Ask(key_, recipe_, name());
+    }
+}
+
+std::shared_ptr<const synth::Pcm> RenderCached(const std::string& key, const synth::Recipe& recipe,
+                                               std::string_view label,
+                                               const std::atomic<bool>* cancel) {
+    std::shared_ptr<CacheEntry> entry = EntryFor(key);
+    {
+        std::unique_lock lock(entry->mutex);
+        entry->rendered.wait(lock, [&] { return !entry->rendering; });
+        if (entry->pcm != nullptr) {
+            return entry->pcm;
+        }
+        entry->rendering = true;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    std::shared_ptr<const synth::Pcm> pcm =
+        std::make_shared<const synth::Pcm>(synth::Render(recipe, cancel));
+    if (cancel != nullptr && cancel->load()) {
+        pcm = nullptr;  // cut short: the next caller renders it whole
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    if (pcm != nullptr && recipe.length >= SoundClip::kLongSeconds) {
+        char line[160];
+        std::snprintf(line, sizeof line, "audio: synthesised \"%.*s\" (%.1f s) in %.0f ms",
+                      static_cast<int>(label.size()), label.data(), recipe.length, ms);
+        log::Info(line);
+    }
+    {
+        std::lock_guard lock(entry->mutex);
+        entry->pcm = pcm;
+        entry->rendering = false;
+    }
+    entry->rendered.notify_all();
+    return pcm;
+}
+
+void RegisterSoundKind(Assets& assets) {
+    assets.RegisterKind(
+        std::string(SoundClip::kKind),
+        [](Assets& all, std::string_view name, std::string& error) -> std::unique_ptr<Asset> {
+            ReadRecipe read = ReadRecipeFile(all.root(), name);
+            if (!read.recipe) {
+                error = read.error;
+                return nullptr;
+            }
+            return std::make_unique<SoundClip>(std::string(name), std::move(read.text),
+                                               std::move(*read.recipe));
+        });
+    RegisterPreparer(
+        std::string(SoundClip::kKind),
+        [](const PrepareContext& context, std::string_view name) -> std::unique_ptr<PreparedAsset> {
+            ReadRecipe read = ReadRecipeFile(context.assetRoot, name);
+            if (!read.recipe) {
+                return nullptr;
+            }
+            // The slow part, done here so that the first play costs nothing.
+            RenderCached(read.text, *read.recipe, name);
+            return std::make_unique<PreparedSound>(std::string(name), std::move(read));
+        });
+}
+
+}  // namespace platform

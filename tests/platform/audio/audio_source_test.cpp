@@ -1,0 +1,127 @@
+// Audio sources, headless: what they play is read back from the play record.
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/play_record.h"
+#include "platform/audio/stage.h"
+#include "platform/core/log.h"
+
+using platform::AudioSource;
+using platform::PlayedSound;
+using platform::SoundClip;
+
+namespace {
+
+// Half a second of A4, and a two-second loop that is long enough to be synthesised apart.
+constexpr const char* kTone = R"({ "tracks": [ { "wave": "sine", "notes": "A4:0.45" } ] })";
+constexpr const char* kSong =
+    R"({ "loop": true, "length": 2, "tracks": [ { "wave": "triangle", "notes": "C4 E4" } ] })";
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        stage.Write("sounds/tone.json", kTone);
+        stage.Write("sounds/song.json", kSong);
+        stage.LoadScene("audio", R"({ "objects": [
+          { "name": "Shell", "children": [
+            { "name": "Music", "components": [ { "type": "AudioSource", "Clip": "song", "Loop": true,
+                                                 "Volume": 0.4, "PlayOnAwake": true } ] },
+            { "name": "Effects", "components": [ { "type": "AudioSource", "Volume": 0.8 } ] } ] } ] })");
+        music = stage.Find("Shell/Music")->GetComponent<AudioSource>();
+        effects = stage.Find("Shell/Effects")->GetComponent<AudioSource>();
+        tone = stage.runtime().assets().Find<SoundClip>("tone");
+        ASSERT_NE(tone, nullptr);
+    }
+
+    platformtest::Stage stage;
+    AudioSource* music = nullptr;
+    AudioSource* effects = nullptr;
+    const SoundClip* tone = nullptr;
+};
+
+std::string Describe(const PlayedSound& s) {
+    return std::string(platform::ActionName(s.action)) + " " + s.source + " " + s.clip + " v" +
+           std::to_string(static_cast<int>(s.volume * 100 + 0.5f)) + (s.loop ? " loop" : "") +
+           " @" + std::to_string(s.frame);
+}
+
+std::vector<std::string> Played() {
+    std::vector<std::string> lines;
+    for (const PlayedSound& s : platform::TakePlayedSounds()) {
+        lines.push_back(Describe(s));
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(AudioSourceTest, MusicLoopsUnderOneShotsAndPausesWhereItIs) {
+    EXPECT_EQ(Played(), (std::vector<std::string>{"play Shell/Music song v40 loop @0"}))
+        << "plays on awake, with the scene's volume and loop";
+
+    stage.Frames(30);  // half a second
+    effects->PlayOneShot(tone);
+    effects->PlayOneShot(tone);  // two at once overlap rather than restart
+    stage.Frames(150);           // 3 s: past the end of the song, which loops
+    EXPECT_TRUE(music->isPlaying()) << "a one-shot on another source leaves the music alone";
+    EXPECT_NEAR(music->playbackTime(), 1.0, 0.02) << "3 s into a 2 s loop";
+
+    music->Pause();
+    const double heldAt = music->playbackTime();
+    stage.Frames(60);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_DOUBLE_EQ(music->playbackTime(), heldAt);
+    music->UnPause();
+    stage.Frames(6);
+    EXPECT_NEAR(music->playbackTime(), heldAt + 0.1, 0.02) << "goes on from where it was held";
+
+    music->Play();
+    EXPECT_DOUBLE_EQ(music->playbackTime(), 0) << "Play starts from the beginning";
+    EXPECT_EQ(Played(),
+              (std::vector<std::string>{
+                  "one-shot Shell/Effects tone v80 @30", "one-shot Shell/Effects tone v80 @30",
+                  "pause Shell/Music song v40 @180", "resume Shell/Music song v40 @240",
+                  "play Shell/Music song v40 loop @246"}));
+}
+
+TEST_F(AudioSourceTest, AClipThatDoesNotLoopEndsAndAHiddenSourceFallsSilent) {
+    platform::TakePlayedSounds();
+    effects->Clip = tone;
+    effects->Play();
+    stage.Frames(24);  // 0.4 s of a 0.45 s clip
+    EXPECT_TRUE(effects->isPlaying());
+    stage.Frames(6);
+    EXPECT_FALSE(effects->isPlaying()) << "played to its end";
+    effects->Stop();  // nothing sounds: nothing to record
+
+    music->Volume = 0.25f;  // written straight into the field, as a scene binding does
+    stage.Frames(1);
+    stage.Find("Shell/Music")->SetActive(false);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(Played(), (std::vector<std::string>{"play Shell/Effects tone v80 @0",
+                                                  "stop Shell/Music song v25 @31"}));
+}
+
+TEST_F(AudioSourceTest, OperationsAnswerByNameAsMessagesAndTheConsoleCallThem) {
+    platform::TakePlayedSounds();
+    const platform::Value clip = static_cast<const platform::Asset*>(tone);
+    EXPECT_EQ(stage.Find("Shell/Effects")->SendMessage("PlayOneShot", clip), 1);
+    EXPECT_EQ(platform::CallOperation(*music, "IsPlaying", {}).result, "true");
+    EXPECT_TRUE(platform::CallOperation(*music, "Stop", {}).ok());
+    EXPECT_EQ(platform::CallOperation(*music, "IsPlaying", {}).result, "false");
+    const auto played = platform::TakePlayedSounds();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].clip, "tone");
+    EXPECT_EQ(played[1].action, PlayedSound::Action::Stop);
+}
+
+TEST_F(AudioSourceTest, AOneShotOfNoClipIsAWarningAndPlaysNothing) {
+    platform::TakePlayedSounds();
+    platform::log::TakeRecent();
+    effects->PlayOneShot(nullptr);
+    EXPECT_TRUE(platform::TakePlayedSounds().empty());
+    const auto lines = platform::log::TakeRecent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Shell/Effects"), std::string::npos) << lines[0];
+}
