@@ -248,6 +248,14 @@ Reply Console::Run(const std::vector<std::string>& w) {
             return Unrunnable(Quote(w[1]) + " has no rectangle");
         return Tap(*centre);
     }
+    if (command == "where") {
+        if (auto bad = needs(1, 1, "where PATH")) return *bad;
+        Object* o = Resolve(w[1], reply);
+        if (o == nullptr) return reply;
+        const auto centre = hooks_.centreOf ? hooks_.centreOf(*o) : std::nullopt;
+        if (!centre) return Unrunnable(Quote(w[1]) + " has no rectangle");
+        return Ok(FieldTraits<float>::Format(centre->x) + " " + FieldTraits<float>::Format(centre->y));
+    }
     if (command == "tap-at") {
         if (auto bad = needs(2, 2, "tap-at X Y"))
             return *bad;

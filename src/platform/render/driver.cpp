@@ -56,7 +56,7 @@ void Driver::PollEvents() {
     ui_->SetScreen(screen_->width(), screen_->height(), screen_->viewport());
 }
 
-void Driver::RunFrame(float dt) {
+void Driver::RunFrame(double dt) {
     PollEvents();
     runtime_.Step(dt);
     if (screen_ != nullptr && !screen_->headless()) {

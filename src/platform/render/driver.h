@@ -44,7 +44,7 @@ class Driver {
 
     // One frame of dt seconds: window events into input, the runtime's frame (which draws when
     // the frame is wanted), then presenting in a window.
-    void RunFrame(float dt);
+    void RunFrame(double dt);
     // The window's loop with real frame times, until the window closes or the runtime asks to quit.
     void RunWindow();
     // The next frame is drawn and kept: Screenshot after it returns it.

@@ -28,6 +28,12 @@ void Renderer::Draw(Runtime& runtime) {
     }
 }
 
+SurfacePtr Renderer::DrawAndCapture() {
+    DrawFrame();
+    drewFrame_ = frame_;
+    return screen_.Capture();
+}
+
 void Renderer::DrawFrame() {
     SDL_Renderer* r = screen_.renderer();
     ui_.SetScreen(screen_.width(), screen_.height(), screen_.viewport());

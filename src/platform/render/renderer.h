@@ -33,6 +33,9 @@ class Renderer : public FrameSystem {
     void Draw(Runtime& runtime) override;
     // Draws unconditionally now (used by Draw and benchmarks).
     void DrawFrame();
+    // Draws the scene as it stands, outside the frame loop, and returns the picture (the
+    // console's screenshot of a headless run whose last frame was skipped).
+    SurfacePtr DrawAndCapture();
 
   private:
     Screen& screen_;

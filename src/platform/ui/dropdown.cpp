@@ -112,6 +112,8 @@ void Dropdown::Show() {
     blockerButton->OnClick = {Binding{&object(), "Dropdown", "Hide", {}, false}};
 
     list_ = rt.Instantiate(*Template, Template->parent());
+    // Named apart from the hidden template, so a path finds the open list.
+    list_->SetName("Dropdown List");
     Canvas* listCanvas = list_->GetComponent<Canvas>();
     if (listCanvas == nullptr) {
         listCanvas = list_->AddComponent<Canvas>();

@@ -161,6 +161,26 @@ Vec2 UiSystem::PixelToCanvas(Vec2 pixel, float scale) const {
     return {(pixel.x - static_cast<float>(viewport_.x)) / scale, (pixel.y - bottom) / scale};
 }
 
+Vec2 UiSystem::CanvasToPixel(Vec2 canvasPoint, float scale) const {
+    const float bottom = static_cast<float>(outputHeight_ - (viewport_.y + viewport_.h));
+    return {canvasPoint.x * scale + static_cast<float>(viewport_.x), canvasPoint.y * scale + bottom};
+}
+
+std::optional<Vec2> UiSystem::CentrePixel(const RectTransform& rect) const {
+    const Object* root = &rect.object();
+    while (root->parent() != nullptr) {
+        root = root->parent();
+    }
+    const Canvas* canvas = root->GetComponent<Canvas>();
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    Vec2 corners[4];
+    rect.WorldCorners(corners);
+    const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    return CanvasToPixel(centre, canvas->ScaleFactorFor(viewportSize()));
+}
+
 Graphic* UiSystem::Raycast(Vec2 pixel, Vec2* canvasPoint) const {
     const std::vector<Batch> batches = CollectBatches();
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ class Canvas;
 class Graphic;
 class InputSystem;
 class Object;
+class RectTransform;
 
 // The interface toolkit's turn in the frame: it lays canvases out, decides what is drawn in which
 // order, finds what a tap lands on and hands taps to controls. It also keeps the selected control
@@ -55,8 +58,12 @@ class UiSystem : public FrameSystem {
     // Built fresh on each call: the drawing order right now.
     std::vector<Batch> CollectBatches() const;
 
-    // The point of a canvas under an output pixel (y up).
+    // The point of a canvas under an output pixel (y up), and back.
     Vec2 PixelToCanvas(Vec2 pixel, float scale) const;
+    Vec2 CanvasToPixel(Vec2 canvasPoint, float scale) const;
+    // Where a tap lands on the middle of a rectangle: the output pixel (y up) under its centre,
+    // or nothing when it is on no root canvas.
+    std::optional<Vec2> CentrePixel(const RectTransform& rect) const;
     // The topmost graphic that takes taps at a pixel, or null.
     Graphic* Raycast(Vec2 pixel, Vec2* canvasPoint = nullptr) const;
     // The control that receives a tap at a pixel: the nearest one at or above the topmost graphic

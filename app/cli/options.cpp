@@ -1,0 +1,84 @@
+#include "cli/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: halvorn [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--clock-ms N]\n"
+           "               [--size WxH] [--script FILE | --console] [--frames N] [--screenshot FILE]\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        if (arg == "--console") {
+            options.console = true;
+            continue;
+        }
+        static const std::string_view kWithValue[] = {"--scene",  "--data-dir", "--seed",
+                                                      "--clock-ms", "--size",   "--script",
+                                                      "--frames", "--screenshot"};
+        bool known = false;
+        for (std::string_view option : kWithValue) {
+            known = known || arg == option;
+        }
+        if (!known) {
+            error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        bool ok = true;
+        if (arg == "--scene") {
+            options.scene = value;
+        } else if (arg == "--data-dir") {
+            options.dataDir = value;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            ok = ParseNumber(value, n);
+            options.seed = n;
+        } else if (arg == "--clock-ms") {
+            uint64_t n = 0;
+            ok = ParseNumber(value, n);
+            options.clockMs = n;
+        } else if (arg == "--size") {
+            const size_t x = value.find('x');
+            ok = x != std::string_view::npos && ParseNumber(value.substr(0, x), options.width) &&
+                 ParseNumber(value.substr(x + 1), options.height) && options.width > 0 &&
+                 options.height > 0;
+        } else if (arg == "--script") {
+            options.script = value;
+        } else if (arg == "--frames") {
+            ok = ParseNumber(value, options.frames) && options.frames >= 0;
+        } else if (arg == "--screenshot") {
+            options.screenshot = value;
+        }
+        if (!ok) {
+            error = std::string(arg) + " does not take " + std::string(value);
+            return std::nullopt;
+        }
+    }
+    if (options.console && !options.script.empty()) {
+        error = "--script and --console exclude each other";
+        return std::nullopt;
+    }
+    return options;
+}
