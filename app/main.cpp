@@ -16,6 +16,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/driver.h"
 #include "platform/render/picture.h"
+#include "platform/services/app_services.h"
 #include "registry/register_all.h"
 
 namespace {
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     platform::log::OpenFile(dataDir / "halvorn.log");
+    if (!options.dataDir.empty()) {
+        platform::SetCacheDirectory(dataDir / "cache");  // an isolated run keeps everything there
+    }
     // The console's replies own standard output; log lines stay in the log file.
     platform::log::SetEchoToStderr(!automated);
     auto prefs = platform::Preferences::Open(dataDir / "prefs.sqlite");
