@@ -326,6 +326,20 @@ std::string FieldTraits<float>::Format(float v) {
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
 }
 
+void FieldTraits<double>::Load(double& out, const nlohmann::json& json, LoadContext& context) {
+    if (!json.is_number()) {
+        context.Error("expected a number, got " + Describe(json));
+        return;
+    }
+    out = json.get<double>();
+}
+
+std::string FieldTraits<double>::Format(double v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
+}
+
 void FieldTraits<std::string>::Load(std::string& out, const nlohmann::json& json,
                                     LoadContext& context) {
     if (!json.is_string()) {

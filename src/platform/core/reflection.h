@@ -454,6 +454,14 @@ struct FieldTraits<float> {
     static std::string Format(float v);
     static void Copy(float& t, const float& s, const CopyMap&) { t = s; }
 };
+// For values computed in double precision (a curve whose thresholds a float would shift).
+template <>
+struct FieldTraits<double> {
+    static const char* Name() { return "double"; }
+    static void Load(double& out, const nlohmann::json& json, LoadContext& context);
+    static std::string Format(double v);
+    static void Copy(double& t, const double& s, const CopyMap&) { t = s; }
+};
 template <>
 struct FieldTraits<std::string> {
     static const char* Name() { return "text"; }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/core/assets.h"
 #include "platform/core/binding.h"
@@ -219,6 +220,9 @@ class SceneBuilder final : public LoadContext {
             CopyMap map;
             std::unique_ptr<Object> copy = Copy(runtime_, tmpl->root(), map);
             CopyFields(map);
+            for (const auto& [original, made] : map.objects) {
+                fromTemplate_.insert(made);
+            }
             object = copy.get();
             parent->AttachChild(std::move(copy));
         } else {
@@ -230,8 +234,15 @@ class SceneBuilder final : public LoadContext {
             object = created.get();
             parent->AttachChild(std::move(created));
         }
-        ReadProperties(json, *object);
+        Fill(json, *object);
+    }
 
+    // Sets an object's properties and adds its components and children. On an object that came
+    // with a template copy, a component of a class it already has sets that component's fields,
+    // and a child named like one of its children sets that child, so a scene can adjust a copy.
+    void Fill(const nlohmann::json& json, Object& object) {
+        ReadProperties(json, object);
+        const bool adjusting = fromTemplate_.contains(&object);
         if (json.contains("components")) {
             PlaceScope place(*this, "components");
             const auto& components = json["components"];
@@ -240,7 +251,7 @@ class SceneBuilder final : public LoadContext {
             } else {
                 for (size_t i = 0; i < components.size(); ++i) {
                     PlaceScope item(*this, std::to_string(i));
-                    CreateComponent(components[i], *object);
+                    CreateComponent(components[i], object, adjusting);
                 }
             }
         }
@@ -252,7 +263,20 @@ class SceneBuilder final : public LoadContext {
             } else {
                 for (size_t i = 0; i < children.size(); ++i) {
                     PlaceScope item(*this, std::to_string(i));
-                    CreateObject(children[i], object);
+                    const nlohmann::json& child = children[i];
+                    Object* existing = nullptr;
+                    if (adjusting && child.is_object() && !child.contains("template") &&
+                        child.contains("name") && child["name"].is_string()) {
+                        existing = object.Find(child["name"].get<std::string>());
+                        if (existing != nullptr && existing->parent_ != &object) {
+                            existing = nullptr;  // a name with slashes is not a child
+                        }
+                    }
+                    if (existing != nullptr) {
+                        Fill(child, *existing);
+                    } else {
+                        CreateObject(child, &object);
+                    }
                 }
             }
         }
@@ -290,7 +314,7 @@ class SceneBuilder final : public LoadContext {
         }
     }
 
-    void CreateComponent(const nlohmann::json& json, Object& object) {
+    void CreateComponent(const nlohmann::json& json, Object& object, bool adjusting) {
         if (!json.is_object() || !json.contains("type") || !json["type"].is_string()) {
             Error("a component is a JSON object with a \"type\"");
             return;
@@ -307,6 +331,15 @@ class SceneBuilder final : public LoadContext {
             return;
         }
         // A template copy may carry the component already: the file then sets its fields.
+        if (adjusting) {
+            for (const auto& c : object.components_) {
+                if (&c->classInfo() == info && !claimed_.contains(c.get())) {
+                    claimed_.insert(c.get());
+                    pending_.push_back({c.get(), &json, where});
+                    return;
+                }
+            }
+        }
         Component* component = nullptr;
         std::unique_ptr<Component> made = info->create();
         made->object_ = &object;
@@ -366,6 +399,8 @@ class SceneBuilder final : public LoadContext {
     std::vector<PendingFields> pending_;
     std::vector<PendingBinding> bindings_;
     std::vector<LoadError> errors_;
+    std::unordered_set<const Object*> fromTemplate_;  // objects that came with a template copy
+    std::unordered_set<const Component*> claimed_;    // their components the file has adjusted
 };
 
 BuiltObjects BuildScene(Runtime& runtime, const SceneFile& file) {

@@ -150,3 +150,33 @@ TEST(SceneFile, ATemplateThatContainsItselfIsAnErrorNotARecursion) {
     const std::string error = world.LoadError(R"({ "objects": [ { "template": "loop" } ] })");
     EXPECT_NE(error.find("the template \"loop\" contains itself"), std::string::npos) << error;
 }
+
+TEST(SceneFile, AScenePlacesATemplateCopyAndAdjustsItsComponentsAndChildren) {
+    World world;
+    world.Write("templates/panel.json", R"({ "object": { "name": "Panel",
+        "components": [ { "type": "Receiver", "Total": 1, "LastText": "kept" } ],
+        "children": [ { "name": "Face", "components": [ { "type": "Receiver", "Total": 2 } ] } ] } })");
+    world.Load(R"({ "objects": [
+      { "template": "panel", "name": "Settings", "position": [5, 6],
+        "components": [ { "type": "Receiver", "Total": 10 }, { "type": "Linker", "Target": "Settings/Face" } ],
+        "children": [ { "name": "Face", "active": false, "components": [ { "type": "Receiver", "Total": 20 } ] },
+                      { "name": "Extra" } ] },
+      { "template": "panel" }
+    ] })");
+    platform::Object* settings = world.Find("Settings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->localPosition(), (platform::Vec3{5, 6, 0}));
+    ASSERT_EQ(settings->GetComponents<Receiver>().size(), 1u) << "the copy's component is adjusted, not doubled";
+    EXPECT_EQ(settings->GetComponent<Receiver>()->Total, 10);
+    EXPECT_EQ(settings->GetComponent<Receiver>()->LastText, "kept");
+    EXPECT_EQ(settings->GetComponent<Linker>()->Target, settings->Find("Face"));
+    ASSERT_EQ(settings->childCount(), 2u);
+    EXPECT_FALSE(settings->Find("Face")->activeSelf());
+    EXPECT_EQ(settings->Find("Face")->GetComponent<Receiver>()->Total, 20);
+    EXPECT_NE(settings->Find("Extra"), nullptr);
+    // A second copy is untouched by the first one's adjustments.
+    platform::Object* plain = world.Find("Panel");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetComponent<Receiver>()->Total, 1);
+    EXPECT_EQ(plain->Find("Face")->GetComponent<Receiver>()->Total, 2);
+}
