@@ -1,10 +1,16 @@
 #include "registry/register_all.h"
 
+#include "frame/register.h"
 #include "platform/core/reflection.h"
 #include "platform/register.h"
+#include "progression/register.h"
+#include "shared/register.h"
 
 void RegisterAllComponents(platform::ClassRegistry& registry) {
     platform::RegisterPlatformComponents(registry);
+    RegisterSharedComponents(registry);
+    RegisterFrameComponents(registry);
+    RegisterProgressionComponents(registry);
 }
 
 const platform::ClassRegistry& AllComponents() {

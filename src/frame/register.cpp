@@ -1,0 +1,15 @@
+#include "frame/register.h"
+
+#include "frame/ads_broker.h"
+#include "frame/age_mechanism_controller.h"
+#include "frame/banner_padder.h"
+#include "frame/loading_screen.h"
+#include "frame/scene_transitioner.h"
+
+void RegisterFrameComponents(platform::ClassRegistry& registry) {
+    registry.Add<LoadingScreen>();
+    registry.Add<SceneTransitioner>();
+    registry.Add<AdsBroker>();
+    registry.Add<BannerPadder>();
+    registry.Add<AgeMechanismController>();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The four interface languages: the code stored under "LangCode" and the label the language list
+// shows. Anything outside the table, an empty text included, is English in every direction.
+
+#include <string_view>
+
+namespace Languages {
+
+inline constexpr std::string_view kGerman = "de_DE";
+inline constexpr std::string_view kEnglish = "en_US";
+inline constexpr std::string_view kFrench = "fr_FR";
+inline constexpr std::string_view kRomanian = "ro_RO";
+
+inline constexpr std::string_view kGermanLabel = "Deutsch";
+inline constexpr std::string_view kEnglishLabel = "English";
+inline constexpr std::string_view kFrenchLabel = "Français";
+inline constexpr std::string_view kRomanianLabel = "Română";
+
+// One of the four codes; an unknown code reads as English.
+std::string_view KnownCode(std::string_view code);
+// The label the language list shows for a code.
+std::string_view LabelForCode(std::string_view code);
+// The code a picked label stands for; labels are compared exactly, accents and case included.
+std::string_view CodeForLabel(std::string_view label);
+
+}  // namespace Languages

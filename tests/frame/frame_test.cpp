@@ -1,0 +1,339 @@
+// The app frame's components in real scenes: the loading screen and scene transitions, the
+// advertising set-up and banner padding, and the first-start gate.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+
+#include "frame/ads_broker.h"
+#include "frame/age_mechanism_controller.h"
+#include "frame/banner_padder.h"
+#include "frame/loading_screen.h"
+#include "platform/ads/banner_ad.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/core/runtime.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/driver.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_system.h"
+#include "registry/register_all.h"
+
+namespace {
+
+// A runtime over the shipped assets, with a scenes folder of the test's own.
+class FrameWorld {
+public:
+    FrameWorld() {
+        static std::mt19937_64 unique{std::random_device{}()};
+        root_ = std::filesystem::temp_directory_path() /
+                ("halvorn-frame-" + std::to_string(getpid()) + "-" + std::to_string(unique()));
+        std::filesystem::create_directories(root_ / "scenes");
+        for (const auto& entry : std::filesystem::directory_iterator(HALVORN_SOURCE_ASSETS)) {
+            if (entry.path().filename() != "scenes") {
+                std::filesystem::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+            }
+        }
+        platform::RuntimeOptions options;
+        options.assetRoot = root_;
+        runtime_ = std::make_unique<platform::Runtime>(AllComponents(), options);
+        platform::DriverOptions driverOptions;
+        driverOptions.drawing = false;
+        driver_ = std::make_unique<platform::Driver>(*runtime_, driverOptions);
+        platform::log::SetEchoToStderr(false);
+    }
+    ~FrameWorld() {
+        driver_.reset();
+        runtime_.reset();
+        platform::log::SetEchoToStderr(true);
+        std::filesystem::remove_all(root_);
+    }
+    platform::Runtime& runtime() { return *runtime_; }
+    void Scene(const std::string& name, const std::string& json) {
+        std::ofstream(root_ / "scenes" / (name + ".json")) << json;
+    }
+    void Start(const std::string& name) {
+        std::string error;
+        ASSERT_TRUE(runtime_->LoadSceneNow(name, &error)) << error;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            driver_->RunFrame(1.0f / 60.0f);
+        }
+    }
+    platform::Object* Find(std::string_view path) { return runtime_->FindObject(path); }
+
+private:
+    std::filesystem::path root_;
+    std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<platform::Driver> driver_;
+};
+
+const char* kLoadingScreen = R"(
+  { "name": "Loading", "components": [ { "type": "RectTransform" }, { "type": "Canvas" },
+      { "type": "LoadingScreen", "barFillRectTransform": "Loading/Bar", "percentLoadedText": "Loading/Percent" } ],
+    "children": [
+      { "name": "Bar", "components": [ { "type": "RectTransform" }, { "type": "Slider" } ] },
+      { "name": "Percent", "components": [ { "type": "RectTransform" }, { "type": "Text", "Content": "" } ] } ] })";
+
+std::string LeadScene(const std::string& target) {
+    return std::string(R"({ "objects": [ { "name": "Lead", "components": [ { "type": "SceneTransitioner", "sceneToTransitionTo": ")") +
+           target + "\" } ] }," + kLoadingScreen + "] }";
+}
+
+}  // namespace
+
+TEST(LoadingScreen, HoldsAFastLoadBackForASecondAndHidesWhenItIsDone) {
+    FrameWorld world;
+    world.Scene("lead", LeadScene("target"));
+    world.Scene("target", R"({ "objects": [ { "name": "Arrived" } ] })");
+    world.Start("lead");
+    world.Frames(2);  // start, then the transition one frame later
+    LoadingScreen* screen = LoadingScreen::Instance;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isLoading);
+    EXPECT_TRUE(screen->object().activeInHierarchy());
+    auto* slider = world.Find("Loading/Bar")->GetComponent<platform::Slider>();
+    EXPECT_GE(slider->Value, 0.1f) << "the bar shows 0.1 already at progress 0";
+
+    int frames = 2;
+    while (world.runtime().sceneName() != "target" && frames < 600) {
+        world.Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(world.runtime().sceneName(), "target");
+    EXPECT_GE(frames, 60) << "up for at least one second";
+    EXPECT_LE(frames, 66);
+    EXPECT_EQ(world.Find("Loading/Percent")->GetComponent<platform::Text>()->GetText(), "90%")
+        << "the worker's share ends at 0.9";
+    world.Frames(1);
+    EXPECT_FALSE(screen->isLoading);
+    EXPECT_FALSE(world.Find("Loading")->activeInHierarchy()) << "hidden on the first frame the load is done";
+    EXPECT_NE(world.Find("Arrived"), nullptr);
+    EXPECT_EQ(LoadingScreen::Instance, screen) << "the screen survived the change";
+}
+
+TEST(LoadingScreen, ANewcomerInALaterSceneRemovesItself) {
+    FrameWorld world;
+    world.Scene("lead", LeadScene("second"));
+    world.Scene("second", std::string(R"({ "objects": [ { "name": "Second" },)") + kLoadingScreen + "] }");
+    world.Start("lead");
+    LoadingScreen* first = LoadingScreen::Instance;
+    world.Frames(90);
+    EXPECT_EQ(world.runtime().sceneName(), "second");
+    EXPECT_EQ(LoadingScreen::Instance, first);
+    int screens = 0;
+    for (size_t i = 0; i < world.runtime().keptRoot().childCount(); ++i) {
+        screens += world.runtime().keptRoot().child(i)->name() == "Loading";
+    }
+    for (size_t i = 0; i < world.runtime().sceneRoot().childCount(); ++i) {
+        screens += world.runtime().sceneRoot().child(i)->name() == "Loading";
+    }
+    EXPECT_EQ(screens, 1);
+}
+
+TEST(LoadingScreen, ATransitionWithoutALoadingScreenIsAnErrorAndStillLoads) {
+    FrameWorld world;
+    world.Scene("lead", R"({ "objects": [ { "name": "Lead", "components": [ { "type": "SceneTransitioner", "sceneToTransitionTo": "target" } ] } ] })");
+    world.Scene("target", R"({ "objects": [ { "name": "Arrived" } ] })");
+    world.Start("lead");
+    platform::log::TakeRecent();
+    world.Frames(40);  // a busy worker is waited for after half a second of game time
+    const auto lines = platform::log::TakeRecent();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "error: SceneTransitioner: no loading screen to show the load of \"target\"");
+    EXPECT_EQ(world.runtime().sceneName(), "target");
+}
+
+namespace {
+
+const char* kGame = R"({ "objects": [
+  { "name": "Shell", "components": [ { "type": "AdsBroker" } ] },
+  { "name": "Banner Ad", "components": [ { "type": "BannerAd" } ] },
+  { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+    "children": [ { "name": "Screen", "components": [
+        { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "OffsetMin": [0, 0], "OffsetMax": [0, 0] },
+        { "type": "BannerPadder" } ] } ] }
+] })";
+
+}  // namespace
+
+TEST(Advertising, TheRequestConfigurationFollowsTheStoredAgeAndChoice) {
+    struct Case {
+        const char* what;
+        std::optional<int> age;
+        std::optional<int> choice;
+        std::optional<std::string> rating;
+        std::optional<bool> childDirected;
+        std::optional<bool> underAge;
+    };
+    const Case cases[] = {
+        {"a child, whatever the choice", 12, 1, "G", true, true},
+        {"an adult who declines", 30, 0, std::nullopt, std::nullopt, true},
+        {"an adult who allows", 30, 1, std::nullopt, std::nullopt, std::nullopt},
+        {"no stored age counts as a minor", std::nullopt, std::nullopt, "G", true, true},
+        {"an adult with no stored choice allows", 30, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FrameWorld world;
+        world.runtime().prefs().DeleteAll();
+        if (c.age) world.runtime().prefs().SetInt("PlayerAge", *c.age);
+        if (c.choice) world.runtime().prefs().SetInt("UsePersonalizedAds", *c.choice);
+        world.Scene("game", kGame);
+        world.Start("game");
+        world.Frames(1);
+        const auto& config = platform::ads::MobileAdsOf(world.runtime()).requestConfiguration();
+        EXPECT_EQ(config.maxAdContentRating, c.rating) << c.what;
+        EXPECT_EQ(config.tagForChildDirectedTreatment, c.childDirected) << c.what;
+        EXPECT_EQ(config.tagForUnderAgeOfConsent, c.underAge) << c.what;
+        auto* banner = world.Find("Banner Ad")->GetComponent<platform::ads::BannerAd>();
+        EXPECT_EQ(banner->loadCount(), 0) << "the banner waits for the service to be ready";
+        world.Frames(platform::ads::MobileAds::kInitFrames + 1);
+        EXPECT_EQ(banner->loadCount(), 1) << c.what;
+    }
+}
+
+TEST(Advertising, EachPaddingLowersTheScreensTopEdgeAgain) {
+    FrameWorld world;
+    world.Scene("game", kGame);
+    world.Start("game");
+    auto* padder = world.Find("Canvas/Screen")->GetComponent<BannerPadder>();
+    auto* rect = world.Find("Canvas/Screen")->GetComponent<platform::RectTransform>();
+    padder->AdjustPadding(25);
+    padder->AdjustPadding(25);
+    EXPECT_EQ(rect->OffsetMax, (platform::Vec2{0, -50}));
+    EXPECT_EQ(rect->OffsetMin, (platform::Vec2{0, 0}));
+}
+
+namespace {
+
+const char* kGate = R"({ "objects": [
+  { "name": "Gate", "components": [ { "type": "RectTransform" }, { "type": "Canvas" }, { "type": "SettingsBroker" },
+      { "type": "AgeMechanismController", "ConfirmBtn": "Gate/Form/Confirm", "LegalForm": "Gate/Form",
+        "Splash": "Gate/Splash", "AgeText": "Gate/Form/Age", "nextScene": "next",
+        "underageMessage": "Gate/Form/Minor", "checkboxPA": "Gate/Form/Ads" } ],
+    "children": [
+      { "name": "Splash", "components": [ { "type": "RectTransform" } ] },
+      { "name": "Form", "active": false, "components": [ { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "OffsetMin": [0, 0], "OffsetMax": [0, 0] } ],
+        "children": [
+          { "name": "Age", "components": [ { "type": "RectTransform" }, { "type": "Text", "Content": "-" } ] },
+          { "name": "Minor", "active": false },
+          { "name": "Ads", "active": false, "components": [ { "type": "RectTransform" }, { "type": "Toggle" } ] },
+          { "name": "Tos", "position": [-200, -400], "components": [ { "type": "RectTransform" }, { "type": "Shape" }, { "type": "Button",
+              "OnClick": [ { "target": "Gate", "operation": "ToggleTCheckbox", "argument": "tos" } ] } ],
+            "children": [ { "name": "Empty" }, { "name": "Ticked", "active": false } ] },
+          { "name": "Pp", "position": [200, -400], "components": [ { "type": "RectTransform" }, { "type": "Shape" }, { "type": "Button",
+              "OnClick": [ { "target": "Gate", "operation": "ToggleTCheckbox", "argument": "pp" } ] } ],
+            "children": [ { "name": "Empty" }, { "name": "Ticked", "active": false } ] },
+          { "name": "Confirm", "components": [ { "type": "RectTransform" }, { "type": "Button" } ] } ] } ] }
+] })";
+
+class Gate : public ::testing::Test {
+protected:
+    Gate() {
+        world.Scene("gate", kGate);
+        world.Scene("next", R"({ "objects": [ { "name": "Game" } ] })");
+        world.runtime().prefs().DeleteAll();
+    }
+    void Open() {
+        world.Start("gate");
+        world.Frames(2);
+        gate = world.Find("Gate")->GetComponent<AgeMechanismController>();
+    }
+    bool ConfirmPressable() {
+        return world.Find("Gate/Form/Confirm")->GetComponent<platform::Button>()->Interactable;
+    }
+    // A click on a consent box, as the toolkit delivers it: the box becomes the selected control.
+    void Click(const char* box, const char* type) {
+        auto* button = world.Find(std::string("Gate/Form/") + box)->GetComponent<platform::Button>();
+        platform::UiSystem::Of(world.runtime())->SetSelected(button);
+        gate->ToggleTCheckbox(type);
+    }
+    platform::Preferences& prefs() { return world.runtime().prefs(); }
+
+    FrameWorld world;
+    AgeMechanismController* gate = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Gate, AFreshStartAsksAndCannotConfirmUntilAnAgeAndBothConsentsAreGiven) {
+    Open();
+    EXPECT_TRUE(world.Find("Gate/Form")->activeInHierarchy());
+    EXPECT_FALSE(world.Find("Gate/Splash")->activeInHierarchy());
+    EXPECT_FALSE(ConfirmPressable());
+    Click("Tos", "tos");
+    Click("Pp", "pp");
+    world.Frames(1);
+    EXPECT_FALSE(ConfirmPressable()) << "no age chosen yet";
+    gate->onSliderValueChanged(21.7f);
+    world.Frames(1);
+    EXPECT_TRUE(ConfirmPressable());
+    EXPECT_EQ(world.Find("Gate/Form/Age")->GetComponent<platform::Text>()->GetText(), "21");
+    Click("Pp", "pp");  // a second tick withdraws the acceptance
+    world.Frames(1);
+    EXPECT_FALSE(ConfirmPressable());
+    EXPECT_TRUE(world.Find("Gate/Form/Pp/Empty")->activeSelf());
+    EXPECT_FALSE(world.Find("Gate/Form/Pp/Ticked")->activeSelf());
+}
+
+TEST_F(Gate, TheAdvertisingChoiceResetsOnlyWhenTheAgeCrossesEighteen) {
+    Open();
+    auto* ads = world.Find("Gate/Form/Ads")->GetComponent<platform::Toggle>();
+    gate->onSliderValueChanged(16);
+    EXPECT_TRUE(world.Find("Gate/Form/Minor")->activeSelf());
+    EXPECT_FALSE(world.Find("Gate/Form/Ads")->activeSelf());
+    EXPECT_EQ(prefs().GetInt("UsePersonalizedAds", -1), 0);
+    gate->onSliderValueChanged(25);
+    EXPECT_FALSE(world.Find("Gate/Form/Minor")->activeSelf());
+    EXPECT_TRUE(world.Find("Gate/Form/Ads")->activeSelf());
+    EXPECT_TRUE(ads->IsOn);
+    EXPECT_EQ(prefs().GetInt("UsePersonalizedAds", -1), 1);
+    ads->SetIsOn(false);
+    prefs().SetInt("UsePersonalizedAds", 0);  // what the box's own binding stores
+    gate->onSliderValueChanged(40);
+    EXPECT_FALSE(ads->IsOn) << "moving within the adult range keeps the choice";
+    EXPECT_EQ(prefs().GetInt("UsePersonalizedAds", -1), 0);
+    gate->onSliderValueChanged(17);
+    gate->onSliderValueChanged(18);
+    EXPECT_TRUE(ads->IsOn);
+    EXPECT_EQ(prefs().GetInt("UsePersonalizedAds", -1), 1);
+}
+
+TEST_F(Gate, ConfirmingStoresTheAnswersAndLaterStartsPassStraightThrough) {
+    Open();
+    Click("Tos", "tos");
+    Click("Pp", "pp");
+    gate->onSliderValueChanged(30);
+    gate->EvaluateAnswer();
+    EXPECT_EQ(prefs().GetInt("PlayerAge"), 30);
+    EXPECT_EQ(prefs().GetInt("AgreedTOS"), 1);
+    EXPECT_EQ(prefs().GetInt("AgreedPP"), 1);
+    world.Frames(1);
+    EXPECT_EQ(world.runtime().sceneName(), "next");
+
+    world.Start("gate");
+    world.Frames(1);
+    EXPECT_EQ(world.runtime().sceneName(), "next") << "everything stored: straight through";
+}
+
+TEST_F(Gate, AMissingAdvertisingChoiceAsksAgainAndTheBackKeyQuits) {
+    prefs().SetInt("PlayerAge", 30);
+    prefs().SetInt("AgreedTOS", 1);
+    prefs().SetInt("AgreedPP", 1);
+    Open();
+    EXPECT_EQ(world.runtime().sceneName(), "gate");
+    EXPECT_TRUE(world.Find("Gate/Form")->activeInHierarchy());
+    EXPECT_FALSE(world.runtime().quitRequested());
+    platform::InputSystem::Of(world.runtime())->InjectKey(platform::Key::Escape);
+    world.Frames(1);
+    EXPECT_TRUE(world.runtime().quitRequested());
+}
