@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/runtime.h"
 #include "platform/render/surface.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -38,6 +40,8 @@ class Renderer : public FrameSystem {
     SurfacePtr DrawAndCapture();
 
   private:
+    bool CoveredByFirstItem(const std::vector<UiSystem::Batch>& batches) const;
+
     Screen& screen_;
     UiSystem& ui_;
     bool captureRequested_ = false;

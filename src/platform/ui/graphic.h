@@ -33,6 +33,9 @@ class Graphic : public Component {
     RectTransform* rectTransform() const;
     // Draws with the canvas groups' alpha already in the context.
     virtual void Draw(DrawContext& context);
+    // Whether every pixel of its rectangle comes out fully opaque, whatever lies beneath: a
+    // graphic that covers the whole screen this way spares the renderer its clear.
+    virtual bool FillsRectOpaquely() const { return false; }
 
   private:
     Sequence Fade(::platform::Color from, ::platform::Color to, float duration,

@@ -86,4 +86,10 @@ void Shape::Draw(DrawContext& context) {
     context.Blit(cache_, where, drawColor());
 }
 
+bool Shape::FillsRectOpaquely() const {
+    const ::platform::Color colour = drawColor();
+    return Radius <= 0 && colour.a >= 1 && Top.a >= 1 && Bottom.a >= 1 &&
+           (OutlineWidth <= 0 || OutlineColor.a >= 1);
+}
+
 }  // namespace platform

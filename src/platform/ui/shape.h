@@ -21,6 +21,7 @@ class Shape : public Graphic {
     Vec2 ShadowOffset{0, 0};
 
     void Draw(DrawContext& context) override;
+    bool FillsRectOpaquely() const override;
 
   private:
     CachedTexture cache_;
