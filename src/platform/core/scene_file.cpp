@@ -28,6 +28,27 @@ std::string JoinErrors(const std::vector<LoadError>& errors) {
     return text;
 }
 
+std::string ParseErrorPlace(std::string_view text, const nlohmann::json::parse_error& error) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < error.byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string ParseErrorMessage(const nlohmann::json::parse_error& error) {
+    std::string message = error.what();
+    if (const size_t colon = message.rfind(": "); colon != std::string::npos) {
+        message = message.substr(colon + 2);
+    }
+    return message;
+}
+
 SceneFile ReadJsonFile(const std::filesystem::path& path, std::string label) {
     SceneFile file;
     file.label = std::move(label);
@@ -42,23 +63,8 @@ SceneFile ReadJsonFile(const std::filesystem::path& path, std::string label) {
     try {
         file.json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // The byte offset as a line and column, which is what an editor shows.
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string message = e.what();
-        if (const size_t colon = message.rfind(": "); colon != std::string::npos) {
-            message = message.substr(colon + 2);
-        }
         file.errors.push_back(
-            {file.label, "line " + std::to_string(line) + ", column " + std::to_string(column),
-             "not valid JSON: " + message});
+            {file.label, ParseErrorPlace(text, e), "not valid JSON: " + ParseErrorMessage(e)});
     }
     return file;
 }

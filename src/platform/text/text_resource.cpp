@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
+#include "platform/core/scene_file.h"
 #include "platform/loading/preparation.h"
 
 namespace platform {
@@ -121,21 +122,8 @@ std::optional<StringTable> ParseStringTable(std::string_view text, std::string_v
     try {
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string message = e.what();
-        if (const size_t colon = message.rfind(": "); colon != std::string::npos) {
-            message = message.substr(colon + 2);
-        }
-        log::Error(where + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                   ": not valid JSON: " + message);
+        log::Error(where + ": " + ParseErrorPlace(text, e) +
+                   ": not valid JSON: " + ParseErrorMessage(e));
         return std::nullopt;
     } catch (const std::exception& e) {
         log::Error(where + ": cannot be read: " + e.what());
