@@ -1,0 +1,144 @@
+#include "merge/end_game_controller_tovik.h"
+
+#include <filesystem>
+
+#include "merge/play_sound.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/prefs/preferences.h"
+#include "platform/services/app_services.h"
+#include "platform/services/share_sheet.h"
+#include "platform/ui/text.h"
+#include "progression/mastery_levels_controller.h"
+#include "progression/xp_loader_controller.h"
+#include "shared/language_broker.h"
+#include "shared/preference_keys.h"
+
+namespace {
+
+constexpr float kBeforeRows = 1.33f;
+constexpr const char* kShareFile = "shared img.png";
+constexpr float kBetweenRows = 0.5f;
+
+void Trigger(platform::Animator* animator, const char* trigger) {
+    if (animator != nullptr) {
+        animator->SetTrigger(trigger);
+    }
+}
+
+// The drawn frame as a 24-bit PNG. The toolkit does not offer its screen capture to components
+// yet; saying so beats sharing a stale or empty file.
+bool CaptureScreenToPng(platform::Runtime&, const std::filesystem::path&, std::string* error) {
+    *error = "screen capture is not available to the game yet";
+    return false;
+}
+
+void Show(platform::Text* text, const std::string& content) {
+    if (text != nullptr) {
+        text->SetText(content);
+    }
+}
+
+}  // namespace
+
+void EndGameControllerTovik::Describe(platform::ClassBuilder<EndGameControllerTovik>& c) {
+    c.Field("Stat1Animation", &EndGameControllerTovik::Stat1Animation);
+    c.Field("Stat2Animation", &EndGameControllerTovik::Stat2Animation);
+    c.Field("Stat3Animation", &EndGameControllerTovik::Stat3Animation);
+    c.Field("ButtonContainerAnimation", &EndGameControllerTovik::ButtonContainerAnimation);
+    c.Field("HighestLevel", &EndGameControllerTovik::HighestLevel);
+    c.Field("XPLoader", &EndGameControllerTovik::XPLoader);
+    c.Field("MasteryLevelsController", &EndGameControllerTovik::MasteryLevelsController);
+    c.Field("MovesText", &EndGameControllerTovik::MovesText);
+    c.Field("TimeText", &EndGameControllerTovik::TimeText);
+    c.Field("ShareSubject", &EndGameControllerTovik::ShareSubject);
+    c.Field("StatSFX", &EndGameControllerTovik::StatSFX);
+    c.Field("ShareText", &EndGameControllerTovik::ShareText);
+    c.Field("LanguageBrokerRef", &EndGameControllerTovik::LanguageBrokerRef);
+    c.Operation("EndGameStats", &EndGameControllerTovik::EndGameStats);
+    c.Sequence("DelayedEndGameStats", &EndGameControllerTovik::DelayedEndGameStats);
+    c.Operation("GameOver", &EndGameControllerTovik::GameOver);
+    c.Sequence("DelayedGameOver", &EndGameControllerTovik::DelayedGameOver);
+    c.Operation("share", &EndGameControllerTovik::share);
+    c.Sequence("TakeSSAndShare", &EndGameControllerTovik::TakeSSAndShare);
+}
+
+void EndGameControllerTovik::EndGameStats(std::string higestLevel, int movesUsed,
+                                          std::string timeTaken, int score) {
+    namespace keys = PreferenceKeys;
+    platform::Preferences& prefs = runtime().prefs();
+    const std::string highscoreKey = keys::Compose(keys::kMergeMode, keys::kHighscore);
+    const int best = prefs.GetInt(highscoreKey, 0);
+    if (score > 0 || movesUsed > 0) {
+        keys::AddToCounter(prefs, keys::Compose(keys::kMergeMode, keys::kGamesPlayed), 1);
+    }
+    if (best < score) {
+        prefs.SetInt(highscoreKey, score);
+    }
+    const int old = keys::AddEarnedXP(prefs, keys::kMergeMode, score);
+
+    object().SendMessageUpwards("MusicChanger", std::string("victory"));
+    Trigger(Stat1Animation, "Idle");
+    Trigger(Stat2Animation, "Idle");
+    Trigger(Stat3Animation, "Idle");
+    Trigger(ButtonContainerAnimation, "Idle");
+    Show(HighestLevel, higestLevel);
+    Show(MovesText, std::to_string(movesUsed));
+    Show(TimeText, timeTaken);
+    object().SendMessageUpwards("ToggleScreen", &object());
+    if (XPLoader != nullptr) {
+        XPLoader->Init(old, score);
+    }
+    // A shell that toggled this screen shut again (it was already open) leaves nothing to fade.
+    if (object().activeInHierarchy()) {
+        StartSequence(DelayedEndGameStats(), "DelayedEndGameStats");
+    }
+}
+
+platform::Sequence EndGameControllerTovik::DelayedEndGameStats() {
+    co_await platform::WaitSeconds{kBeforeRows};
+    FadeInRow(Stat1Animation);
+    co_await platform::WaitSeconds{kBetweenRows};
+    FadeInRow(Stat2Animation);
+    co_await platform::WaitSeconds{kBetweenRows};
+    FadeInRow(Stat3Animation);
+    co_await platform::WaitSeconds{kBetweenRows};
+    Trigger(ButtonContainerAnimation, "FadeIn");
+}
+
+void EndGameControllerTovik::FadeInRow(platform::Animator* row) {
+    Trigger(row, "FadeIn");
+    PlaySoundUpwards(object(), StatSFX);
+}
+
+void EndGameControllerTovik::GameOver() {
+    Trigger(ButtonContainerAnimation, "Idle");
+    object().SendMessageUpwards("MusicChanger", std::string("loss"));
+    object().SendMessageUpwards("ToggleScreen", &object());
+    if (object().activeInHierarchy()) {
+        StartSequence(DelayedGameOver(), "DelayedGameOver");
+    }
+}
+
+platform::Sequence EndGameControllerTovik::DelayedGameOver() {
+    co_await platform::WaitSeconds{kBeforeRows};
+    Trigger(ButtonContainerAnimation, "FadeIn");
+}
+
+void EndGameControllerTovik::share() {
+    StartSequence(TakeSSAndShare(), "TakeSSAndShare");
+}
+
+platform::Sequence EndGameControllerTovik::TakeSSAndShare() {
+    // Only once this frame has been drawn completely does the screen show the whole end screen.
+    co_await platform::EndOfFrame{};
+    const std::filesystem::path file = platform::CacheDirectory() / kShareFile;
+    std::string error;
+    if (!CaptureScreenToPng(runtime(), file, &error)) {
+        platform::log::Error("share: " + error);
+        co_return;
+    }
+    platform::ShareSheetOf(runtime()).Share(file, ShareSubject, ShareText);
+}
