@@ -1,6 +1,8 @@
 #include "registry/register_all.h"
 
 #include "frame/register.h"
+#include "memory/register.h"
+#include "merge/register.h"
 #include "platform/core/reflection.h"
 #include "platform/register.h"
 #include "progression/register.h"
@@ -11,6 +13,8 @@ void RegisterAllComponents(platform::ClassRegistry& registry) {
     RegisterSharedComponents(registry);
     RegisterFrameComponents(registry);
     RegisterProgressionComponents(registry);
+    RegisterMemoryComponents(registry);
+    RegisterMergeComponents(registry);
 }
 
 const platform::ClassRegistry& AllComponents() {

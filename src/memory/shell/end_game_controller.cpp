@@ -1,0 +1,189 @@
+#include "memory/shell/end_game_controller.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/picture.h"
+#include "platform/services/app_services.h"
+#include "platform/services/share_sheet.h"
+#include "platform/ui/text.h"
+#include "progression/mastery_levels_controller.h"
+#include "progression/xp_loader_controller.h"
+#include "shared/custom_button.h"
+#include "shared/language_broker.h"
+#include "shared/preference_keys.h"
+
+namespace {
+constexpr float kFirstRowDelay = 1.33f;
+constexpr float kRowInterval = 0.5f;
+
+platform::Text* TextOf(platform::Object* holder) {
+    return holder != nullptr ? holder->GetComponent<platform::Text>() : nullptr;
+}
+
+void ShowText(platform::Object* holder, const std::string& text) {
+    if (platform::Text* shown = TextOf(holder)) {
+        shown->SetText(text);
+    }
+}
+
+void SetShown(platform::Object* target, bool shown) {
+    if (target != nullptr) {
+        target->SetActive(shown);
+    }
+}
+
+// The drawn frame as a 24-bit PNG. The toolkit does not yet offer its capture to components, so
+// this says so rather than sharing a stale or empty file.
+bool CaptureScreenToPng(platform::Runtime&, const std::filesystem::path&, std::string* error) {
+    *error = "screen capture is not available to the game yet";
+    return false;
+}
+
+void Fire(platform::Animator* animator, const char* trigger) {
+    if (animator != nullptr) {
+        animator->SetTrigger(trigger);
+    }
+}
+}  // namespace
+
+void EndGameController::ModeNames::Describe(platform::RecordBuilder<ModeNames>& r) {
+    r.Field("easy", &ModeNames::easy);
+    r.Field("easyColor", &ModeNames::easyColor);
+    r.Field("normal", &ModeNames::normal);
+    r.Field("normalColor", &ModeNames::normalColor);
+    r.Field("hard", &ModeNames::hard);
+    r.Field("hardColor", &ModeNames::hardColor);
+}
+
+void EndGameController::Describe(platform::ClassBuilder<EndGameController>& c) {
+    c.Field("ModeTitle", &EndGameController::ModeTitle);
+    c.Field("WinResult", &EndGameController::WinResult);
+    c.Field("LossResult", &EndGameController::LossResult);
+    c.Field("PlayButton", &EndGameController::PlayButton);
+    c.Field("ShareButton", &EndGameController::ShareButton);
+    c.Field("Stat1Animation", &EndGameController::Stat1Animation);
+    c.Field("Stat2Animation", &EndGameController::Stat2Animation);
+    c.Field("Stat3Animation", &EndGameController::Stat3Animation);
+    c.Field("ButtonContainerAnimation", &EndGameController::ButtonContainerAnimation);
+    c.Field("HighestLevel", &EndGameController::HighestLevel);
+    c.Field("XPLoader", &EndGameController::XPLoader);
+    c.Field("MasteryLevelsController", &EndGameController::MasteryLevelsController);
+    c.Field("Modes", &EndGameController::Modes);
+    c.Field("FlipsText", &EndGameController::FlipsText);
+    c.Field("TimeText", &EndGameController::TimeText);
+    c.Field("ShareSubject", &EndGameController::ShareSubject);
+    c.Field("StatSFX", &EndGameController::StatSFX);
+    c.Field("ShareText", &EndGameController::ShareText);
+    c.Field("CurrentMode", &EndGameController::CurrentMode);
+    c.Field("LanguageBrokerRef", &EndGameController::LanguageBrokerRef);
+    c.Operation("EndGameStats", &EndGameController::EndGameStats);
+    c.Operation("GameOver", &EndGameController::GameOver);
+    c.Operation("RestartGame", &EndGameController::RestartGame);
+    c.Operation("SetModetitle", &EndGameController::SetModetitle);
+    c.Operation("share", &EndGameController::share);
+    c.Operation("SetCurrentMode", &EndGameController::SetCurrentMode);
+    c.Sequence("DelayedEndGameStats", &EndGameController::DelayedEndGameStats);
+    c.Sequence("DelayedGameOver", &EndGameController::DelayedGameOver);
+    c.Sequence("TakeSSAndShare", &EndGameController::TakeSSAndShare);
+}
+
+void EndGameController::SetModetitle() {
+    if (CurrentMode.empty()) {
+        return;
+    }
+    const char* key = nullptr;
+    platform::Color color;
+    if (CurrentMode == "easy") {
+        key = "mode_relaxed";
+        color = Modes.easyColor;
+    } else if (CurrentMode == "normal") {
+        key = "mode_flip";
+        color = Modes.normalColor;
+    } else if (CurrentMode == "hard") {
+        key = "mode_time_attack";
+        color = Modes.hardColor;
+    } else {
+        return;
+    }
+    if (platform::Text* title = TextOf(ModeTitle)) {
+        title->SetText(LanguageBrokerRef != nullptr ? LanguageBrokerRef->GetWords(key) : key);
+        title->Color = color;
+    }
+}
+
+void EndGameController::EndGameStats(std::string higestLevel, std::string flipsUsed,
+                                     std::string timeTaken, int earnedXP) {
+    SetModetitle();
+    const int oldTotal = PreferenceKeys::AddEarnedXP(runtime().prefs(), CurrentMode, earnedXP);
+    object().SendMessageUpwards("MusicChanger", std::string("victory"));
+    for (platform::Animator* row :
+         {Stat1Animation, Stat2Animation, Stat3Animation, ButtonContainerAnimation}) {
+        Fire(row, "Idle");
+    }
+    SetShown(LossResult, false);
+    SetShown(WinResult, true);
+    SetShown(ShareButton, true);
+    ShowText(HighestLevel, higestLevel);
+    ShowText(FlipsText, flipsUsed);
+    ShowText(TimeText, timeTaken);
+    object().SendMessageUpwards("ToggleScreen", &object());
+    // The panel counts on a shown screen, so it starts only once the shell has opened this one.
+    if (XPLoader != nullptr) {
+        XPLoader->Init(oldTotal, earnedXP);
+    }
+    StartSequence(DelayedEndGameStats(), "DelayedEndGameStats");
+}
+
+void EndGameController::GameOver() {
+    Fire(ButtonContainerAnimation, "Idle");
+    object().SendMessageUpwards("MusicChanger", std::string("loss"));
+    SetShown(WinResult, false);
+    SetShown(LossResult, true);
+    SetShown(ShareButton, false);
+    object().SendMessageUpwards("ToggleScreen", &object());
+    StartSequence(DelayedGameOver(), "DelayedGameOver");
+}
+
+void EndGameController::RestartGame() {
+    object().SendMessageUpwards("StartGame", CurrentMode);
+}
+
+void EndGameController::share() {
+    StartSequence(TakeSSAndShare(), "TakeSSAndShare");
+}
+
+void EndGameController::FadeInRow(platform::Animator* row) {
+    Fire(row, "FadeIn");
+    object().SendMessageUpwards("PlaySFX", static_cast<const platform::Asset*>(StatSFX));
+}
+
+platform::Sequence EndGameController::DelayedEndGameStats() {
+    co_await platform::WaitSeconds{kFirstRowDelay};
+    FadeInRow(Stat1Animation);
+    co_await platform::WaitSeconds{kRowInterval};
+    FadeInRow(Stat2Animation);
+    co_await platform::WaitSeconds{kRowInterval};
+    FadeInRow(Stat3Animation);
+    co_await platform::WaitSeconds{kRowInterval};
+    Fire(ButtonContainerAnimation, "FadeIn");
+}
+
+platform::Sequence EndGameController::DelayedGameOver() {
+    co_await platform::WaitSeconds{kFirstRowDelay};
+    Fire(ButtonContainerAnimation, "FadeIn");
+}
+
+platform::Sequence EndGameController::TakeSSAndShare() {
+    // Read the screen only once this frame has been drawn completely.
+    co_await platform::EndOfFrame{};
+    const std::filesystem::path file = platform::CacheDirectory() / kShareFile;
+    std::string error;
+    if (!CaptureScreenToPng(runtime(), file, &error)) {
+        platform::log::Error("share: " + error);
+        co_return;
+    }
+    platform::ShareSheetOf(runtime()).Share(file, ShareSubject, ShareText);
+}

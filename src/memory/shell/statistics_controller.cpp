@@ -1,0 +1,207 @@
+#include "memory/shell/statistics_controller.h"
+
+#include "memory/play/level_controller.h"
+#include "memory/play/main_screen_controller.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/prefs/preferences.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "shared/preference_keys.h"
+
+namespace {
+void SetShown(platform::Object* target, bool shown) {
+    if (target != nullptr) {
+        target->SetActive(shown);
+    }
+}
+
+void ShowText(platform::Object* holder, const std::string& text) {
+    if (holder == nullptr) {
+        return;
+    }
+    if (auto* shown = holder->GetComponent<platform::Text>()) {
+        shown->SetText(text);
+    }
+}
+
+void SetPicture(platform::Object* holder, const platform::Picture* picture) {
+    if (holder == nullptr) {
+        return;
+    }
+    if (auto* image = holder->GetComponent<platform::Image>()) {
+        image->SetPicture(picture);
+    }
+}
+}  // namespace
+
+void StatisticsController::ModeUndiscovered::Describe(
+    platform::RecordBuilder<ModeUndiscovered>& r) {
+    r.Field("EasyUndiscovered", &ModeUndiscovered::EasyUndiscovered);
+    r.Field("NormalUndiscovered", &ModeUndiscovered::NormalUndiscovered);
+    r.Field("HardUndiscovered", &ModeUndiscovered::HardUndiscovered);
+    r.Field("EasyStats", &ModeUndiscovered::EasyStats);
+    r.Field("NormalStats", &ModeUndiscovered::NormalStats);
+    r.Field("HardStats", &ModeUndiscovered::HardStats);
+}
+
+void StatisticsController::ModeTexts::Describe(platform::RecordBuilder<ModeTexts>& r) {
+    r.Field("EasyLevelText", &ModeTexts::EasyLevelText);
+    r.Field("EasyBestTimeText", &ModeTexts::EasyBestTimeText);
+    r.Field("EasyBestFlipsText", &ModeTexts::EasyBestFlipsText);
+    r.Field("NormalLevelText", &ModeTexts::NormalLevelText);
+    r.Field("NormalBestTimeText", &ModeTexts::NormalBestTimeText);
+    r.Field("NormalBestFlipsText", &ModeTexts::NormalBestFlipsText);
+    r.Field("HardLevelText", &ModeTexts::HardLevelText);
+    r.Field("HardBestTimeText", &ModeTexts::HardBestTimeText);
+    r.Field("HardBestFlipsText", &ModeTexts::HardBestFlipsText);
+}
+
+void StatisticsController::Trophy::Describe(platform::RecordBuilder<Trophy>& r) {
+    r.Field("EasyTrophy", &Trophy::EasyTrophy);
+    r.Field("EasyDarkTrophy", &Trophy::EasyDarkTrophy);
+    r.Field("NormalTrophy", &Trophy::NormalTrophy);
+    r.Field("NormalDarkTrophy", &Trophy::NormalDarkTrophy);
+    r.Field("HardTrophy", &Trophy::HardTrophy);
+    r.Field("HardDarkTrophy", &Trophy::HardDarkTrophy);
+}
+
+void StatisticsController::TrophySprite::Describe(platform::RecordBuilder<TrophySprite>& r) {
+    r.Field("easySilverSprite", &TrophySprite::easySilverSprite);
+    r.Field("easyGoldSprite", &TrophySprite::easyGoldSprite);
+    r.Field("normalSilverSprite", &TrophySprite::normalSilverSprite);
+    r.Field("normalGoldSprite", &TrophySprite::normalGoldSprite);
+    r.Field("hardSilverSprite", &TrophySprite::hardSilverSprite);
+    r.Field("hardGoldSprite", &TrophySprite::hardGoldSprite);
+}
+
+void StatisticsController::Reward::Describe(platform::RecordBuilder<Reward>& r) {
+    r.Field("easySilverFlips", &Reward::easySilverFlips);
+    r.Field("easyGoldFlips", &Reward::easyGoldFlips);
+    r.Field("normalSilverFlips", &Reward::normalSilverFlips);
+    r.Field("normalGoldFlips", &Reward::normalGoldFlips);
+    r.Field("hardSilverSeconds", &Reward::hardSilverSeconds);
+    r.Field("hardGoldSeconds", &Reward::hardGoldSeconds);
+}
+
+void StatisticsController::Describe(platform::ClassBuilder<StatisticsController>& c) {
+    c.Field("MainScreen", &StatisticsController::MainScreen);
+    c.Field("MainScreenController", &StatisticsController::MainScreenController);
+    c.Field("LevelScreen", &StatisticsController::LevelScreen);
+    c.Field("LevelController", &StatisticsController::LevelController);
+    c.Field("Undiscovered", &StatisticsController::Undiscovered);
+    c.Field("ModeText", &StatisticsController::ModeText);
+    c.Field("Trophies", &StatisticsController::Trophies);
+    c.Field("TrophiesSprites", &StatisticsController::TrophiesSprites);
+    c.Field("Rewards", &StatisticsController::Rewards);
+    c.Field("FinalLevel", &StatisticsController::FinalLevel);
+    c.Field("Modes", &StatisticsController::Modes);
+    c.Operation("SetStats", &StatisticsController::SetStats);
+    c.Operation("EvaluateTrophies", &StatisticsController::EvaluateTrophies);
+    c.Operation("ResetStats", &StatisticsController::ResetStats);
+    c.Operation("ShowStoredRecords", &StatisticsController::ShowStoredRecords);
+}
+
+void StatisticsController::Awake() {
+    if (MainScreen != nullptr) {
+        MainScreenController = MainScreen->GetComponent<::MainScreenController>();
+    }
+    if (LevelScreen != nullptr) {
+        LevelController = LevelScreen->GetComponent<::LevelController>();
+    }
+    FinalLevel = LevelController != nullptr ? LevelController->GetNoOfLevels() : 0;
+    Modes = MainScreenController != nullptr ? MainScreenController->GetModes()
+                                            : std::vector<std::string>{};
+}
+
+void StatisticsController::OnEnable() {
+    ShowStoredRecords();
+}
+
+void StatisticsController::ShowStoredRecords() {
+    const auto& prefs = runtime().prefs();
+    for (const char* mode : {"easy", "normal", "hard"}) {
+        const std::string bestLevel = PreferenceKeys::Compose(mode, PreferenceKeys::kBestLevel);
+        if (!prefs.HasKey(bestLevel)) {
+            continue;
+        }
+        const float bestTime =
+            prefs.GetFloat(PreferenceKeys::Compose(mode, PreferenceKeys::kBestTime));
+        SetStats(mode, std::to_string(prefs.GetInt(bestLevel)),
+                 LevelController::GetConvertedTime(bestTime),
+                 prefs.GetInt(PreferenceKeys::Compose(mode, PreferenceKeys::kBestFlips)), bestTime);
+    }
+}
+
+void StatisticsController::SetStats(std::string Mode, std::string level, std::string time,
+                                    int flips, float timer) {
+    const auto& prefs = runtime().prefs();
+    if (Mode == "easy" && prefs.HasKey("easyBestLevel")) {
+        SetShown(Undiscovered.EasyUndiscovered, false);
+        SetShown(Undiscovered.EasyStats, true);
+        ShowText(ModeText.EasyLevelText, level);
+        ShowText(ModeText.EasyBestTimeText, time);
+        ShowText(ModeText.EasyBestFlipsText, std::to_string(flips));
+    } else if (Mode == "normal" && prefs.HasKey("normalBestLevel")) {
+        SetShown(Undiscovered.NormalUndiscovered, false);
+        SetShown(Undiscovered.NormalStats, true);
+        ShowText(ModeText.NormalLevelText, level);
+        ShowText(ModeText.NormalBestTimeText, time);
+        ShowText(ModeText.NormalBestFlipsText, std::to_string(flips));
+    } else if (Mode == "hard" && prefs.HasKey("hardBestLevel")) {
+        SetShown(Undiscovered.HardUndiscovered, false);
+        SetShown(Undiscovered.HardStats, true);
+        ShowText(ModeText.HardLevelText, level);
+        ShowText(ModeText.HardBestTimeText, time);
+        ShowText(ModeText.HardBestFlipsText, std::to_string(flips));
+    }
+    EvaluateTrophies(Mode, level, timer, flips);
+}
+
+void StatisticsController::EvaluateTrophies(std::string Mode, std::string level, float timer,
+                                            int flips) {
+    if (level != std::to_string(FinalLevel)) {
+        return;
+    }
+    platform::Object* trophy = object().Find(Mode + "StatsHolder/" + Mode + "Trophy");
+    platform::Object* dark = object().Find(Mode + "StatsHolder/" + Mode + "DarkTrophy");
+    SetShown(trophy, true);
+    SetShown(dark, false);
+    if (Mode == "easy") {
+        if (flips <= Rewards.easySilverFlips) {
+            SetPicture(trophy, TrophiesSprites.easySilverSprite);
+        }
+        if (flips <= Rewards.easyGoldFlips) {
+            SetPicture(trophy, TrophiesSprites.easyGoldSprite);
+        }
+    } else if (Mode == "normal") {
+        if (flips <= Rewards.normalSilverFlips) {
+            SetPicture(trophy, TrophiesSprites.normalSilverSprite);
+        }
+        if (flips <= Rewards.normalGoldFlips) {
+            SetPicture(trophy, TrophiesSprites.normalGoldSprite);
+        }
+    } else if (Mode == "hard") {
+        if (timer <= Rewards.hardSilverSeconds) {
+            SetPicture(trophy, TrophiesSprites.hardSilverSprite);
+        }
+        if (timer <= Rewards.hardGoldSeconds) {
+            SetPicture(trophy, TrophiesSprites.hardGoldSprite);
+        }
+    }
+}
+
+void StatisticsController::ResetStats() {
+    SetShown(Undiscovered.EasyUndiscovered, true);
+    SetShown(Undiscovered.EasyStats, false);
+    SetShown(Undiscovered.NormalUndiscovered, true);
+    SetShown(Undiscovered.NormalStats, false);
+    SetShown(Undiscovered.HardUndiscovered, true);
+    SetShown(Undiscovered.HardStats, false);
+    SetShown(Trophies.EasyTrophy, false);
+    SetShown(Trophies.EasyDarkTrophy, true);
+    SetShown(Trophies.NormalTrophy, false);
+    SetShown(Trophies.NormalDarkTrophy, true);
+    SetShown(Trophies.HardTrophy, false);
+    SetShown(Trophies.HardDarkTrophy, true);
+}

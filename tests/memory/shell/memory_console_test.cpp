@@ -1,0 +1,78 @@
+// The memory scene driven the way testers and level designers drive it: the halvorn executable
+// with a console script, every tap through the real input path.
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+Outcome RunScript(const std::string& script) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("halvorn-memory-console-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "script.txt") << script;
+    const std::string command = std::string(HALVORN_EXECUTABLE) +
+                                " --headless --scene memory --seed 1 --clock-ms 0 --data-dir " +
+                                dir.string() + " --script " + (dir / "script.txt").string() +
+                                " 2>&1";
+    Outcome run{-1, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
+            run.output.append(buffer.data(), n);
+        }
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+}  // namespace
+
+TEST(MemoryConsole, APlayerTurnsCardsGivesUpAndPlaysTheSameModeAgain) {
+    const Outcome run = RunScript(R"(
+frames 3
+tap Memory/Screens/MainScreen/Normal
+frames 3
+expect-visible Memory/Screens/LevelScreen
+expect-hidden Memory/Screens/MainScreen
+expect-text Memory/Screens/LevelScreen/Hud/Flips "14 flips left"
+expect-text Memory/Screens/LevelScreen/Hud/Clock 00:00
+# two cards up, and a third one while they are judged, which the board refuses
+tap Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card0/Body
+tap Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card1/Body
+tap Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card2/Body
+wait 1
+expect-text Memory/Screens/LevelScreen/Hud/Flips "12 flips left"
+get Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card2 CardController flipped
+expect-text Memory/Screens/LevelScreen/Hud/Clock 00:01
+tap Memory/Screens/LevelScreen/GiveUp
+frames 2
+expect-visible Memory/Screens/EndGameScreen/LossResult
+expect-hidden Memory/Screens/EndGameScreen/Buttons/Share
+expect-hidden Memory/Screens/LevelScreen
+wait 1.5
+tap Memory/Screens/EndGameScreen/Buttons/PlayAgain
+frames 3
+expect-visible Memory/Screens/LevelScreen
+expect-text Memory/Screens/LevelScreen/Hud/Flips "14 flips left"
+)");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ok false"), std::string::npos) << "the third card stays down\n"
+                                                              << run.output;
+}

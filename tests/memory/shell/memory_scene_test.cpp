@@ -1,0 +1,229 @@
+// The shipped memory scene, played headless from the mode choice to the records: the wiring of
+// the scene (screens, shell, level flow, end screen, records panel) is checked together.
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "memory/play/card_button.h"
+#include "memory/play/card_controller.h"
+#include "memory/play/level_controller.h"
+#include "memory/shell/main_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/prefs/preferences.h"
+#include "platform/render/driver.h"
+#include "platform/render/picture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "registry/register_all.h"
+
+namespace {
+
+class MemoryScene : public ::testing::Test {
+  protected:
+    MemoryScene() : runtime(AllComponents(), Options()), driver(runtime, DriverOptions()) {
+        platform::log::SetEchoToStderr(false);
+        runtime.prefs().DeleteAll();
+        std::string error;
+        EXPECT_TRUE(runtime.LoadSceneNow("memory", &error)) << error;
+        Frames(3);
+    }
+    ~MemoryScene() override { runtime.prefs().DeleteAll(); }
+
+    static platform::RuntimeOptions Options() {
+        platform::RuntimeOptions options;
+        options.assetRoot = HALVORN_SOURCE_ASSETS;
+        options.clockStartMs = 1234;
+        return options;
+    }
+    static platform::DriverOptions DriverOptions() {
+        platform::DriverOptions options;
+        // Screenshots for a person to look at only when asked for; the logic needs no pixels.
+        options.drawing = std::getenv("HALVORN_MEMORY_SHOTS") != nullptr;
+        options.screen.width = 540;
+        options.screen.height = 960;
+        return options;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            driver.RunFrame(1.0f / 60.0f);
+        }
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("HALVORN_MEMORY_SHOTS");
+        if (folder == nullptr) {
+            return;
+        }
+        driver.RequestScreenshot();
+        Frames(1);
+        platform::SurfacePtr shot = driver.TakeScreenshot();
+        ASSERT_NE(shot, nullptr);
+        platform::SavePng(shot.get(), std::string(folder) + "/" + name + ".png");
+    }
+    platform::Object& Find(std::string_view path) {
+        platform::Object* found = runtime.FindObject(path);
+        if (found == nullptr) {
+            throw std::runtime_error("no object at " + std::string(path));
+        }
+        return *found;
+    }
+    void Press(std::string_view path) {
+        Find(path).GetComponent<platform::Button>()->Press();
+        Frames(1);
+    }
+    std::string TextAt(std::string_view path) {
+        return Find(path).GetComponent<platform::Text>()->Content;
+    }
+    LevelController& flow() {
+        return *Find("Memory/Screens/LevelScreen").GetComponent<LevelController>();
+    }
+    // Turns every pair of the board in play, reading the faces as a player with a perfect
+    // memory would after one look.
+    void ClearBoard(int board) {
+        platform::Object& container = Find("Memory/Screens/LevelScreen/Container");
+        platform::Object* layout = container.child(container.childCount() - 1);
+        std::map<std::string, std::vector<CardController*>> faces;
+        platform::Object* boardObject = layout->child(static_cast<size_t>(board));
+        for (size_t r = 0; r < boardObject->childCount(); ++r) {
+            platform::Object* row = boardObject->child(r);
+            for (size_t c = 0; c < row->childCount(); ++c) {
+                auto* card = row->child(c)->GetComponent<CardController>();
+                faces[card->GetCharacter()->name()].push_back(card);
+            }
+        }
+        for (auto& [face, pair] : faces) {
+            for (CardController* card : pair) {
+                card->CardBody->GetComponent<CardButton>()->Press();
+                Frames(1);
+            }
+            Seconds(0.6);
+        }
+    }
+
+    platform::Runtime runtime;
+    platform::Driver driver;
+};
+
+TEST_F(MemoryScene, AModeControlStartsAGameOnTheFirstLevelWithTheModesLook) {
+    Shot("01-main");
+    EXPECT_EQ(Find("Memory/GameBackground/Picture").GetComponent<platform::Image>()->PictureName(),
+              "memory-bg-default");
+    Press("Memory/Screens/MainScreen/Normal");
+    Frames(2);
+    EXPECT_FALSE(Find("Memory/Screens/MainScreen").activeSelf());
+    EXPECT_TRUE(Find("Memory/Screens/LevelScreen").activeSelf());
+    EXPECT_EQ(Find("Memory/GameBackground/Picture").GetComponent<platform::Image>()->PictureName(),
+              "memory-bg-normal");
+    EXPECT_TRUE(Find("Memory/GameBackground/NormalDecor").activeSelf());
+    EXPECT_EQ(flow().Mode, "normal");
+    EXPECT_EQ(TextAt("Memory/Screens/LevelScreen/Hud/Flips"), "14 flips left");
+    EXPECT_EQ(Find("Memory/Music").GetComponent<platform::AudioSource>()->Clip->name(), "play");
+    Seconds(0.3);
+    Shot("02-level-1");
+}
+
+TEST_F(MemoryScene, AGameRunsThroughItsLevelsToTheResultsAndTheRecords) {
+    Press("Memory/Screens/MainScreen/Easy");
+    Frames(3);
+    ClearBoard(0);
+    Seconds(1.0);
+    ASSERT_EQ(flow().Level, 2);
+    Seconds(0.5);
+    ClearBoard(0);
+    Seconds(1.0);
+    ASSERT_EQ(flow().Level, 3);
+    Frames(3);
+    Shot("03-level-3");
+    // Two cards up, for a look at the faces; whether they match or not, the board stays clearable.
+    platform::Object& row =
+        *Find("Memory/Screens/LevelScreen/Container").child(0)->child(0)->child(0);
+    for (size_t i = 0; i < 2; ++i) {
+        row.child(i)->GetComponent<CardController>()->CardBody->GetComponent<CardButton>()->Press();
+        Frames(1);
+    }
+    Seconds(0.4);
+    Shot("03-two-cards-up");
+    Seconds(1.0);
+    // Level 4 has two boards: the second waits, dimmed, until the first is cleared.
+    ClearBoard(0);
+    Seconds(1.0);
+    ASSERT_EQ(flow().Level, 4);
+    Frames(3);
+    Shot("04-level-4-two-boards");
+    ClearBoard(0);
+    Seconds(0.4);
+    Shot("05-level-4-second-board");
+    ClearBoard(1);
+    Seconds(1.0);
+    ASSERT_EQ(flow().Level, 5);
+
+    Press("Memory/Screens/LevelScreen/GiveUp");
+    EXPECT_TRUE(Find("Memory/Screens/EndGameScreen").activeSelf());
+    EXPECT_FALSE(Find("Memory/Screens/LevelScreen").activeSelf());
+    EXPECT_EQ(TextAt("Memory/Screens/EndGameScreen/WinResult/Stat1/Value"), "5");
+    EXPECT_EQ(TextAt("Memory/Screens/EndGameScreen/Title"), "Relaxed");
+    EXPECT_EQ(Find("Memory/Music").GetComponent<platform::AudioSource>()->Clip->name(), "victory");
+    // 3 + 4 + 6 + 6 pairs found, each worth its level, confirmed cumulatively, plus 1 + 2 + 3 + 4.
+    const int pairXP[] = {3, 3 + 8, 3 + 8 + 18, 3 + 8 + 18 + 24};
+    EXPECT_EQ(runtime.prefs().GetInt("easy_totalEarnedXP"),
+              pairXP[0] + pairXP[1] + pairXP[2] + pairXP[3] + 10);
+    Seconds(3);
+    Shot("06-results");
+
+    Press("Memory/Screens/EndGameScreen/Buttons/Records");
+    EXPECT_TRUE(Find("Memory/Screens/StatisticsScreen").activeSelf());
+    EXPECT_TRUE(Find("Memory/Screens/StatisticsScreen/easyStatsHolder/Stats").activeSelf());
+    EXPECT_FALSE(Find("Memory/Screens/StatisticsScreen/easyStatsHolder/Undiscovered").activeSelf());
+    EXPECT_EQ(TextAt("Memory/Screens/StatisticsScreen/easyStatsHolder/Stats/Level/Value"), "4");
+    EXPECT_TRUE(
+        Find("Memory/Screens/StatisticsScreen/normalStatsHolder/Undiscovered").activeSelf());
+    Seconds(3.2);
+    Shot("07-records");
+
+    Press("Memory/Screens/StatisticsScreen/Reset");
+    EXPECT_FALSE(runtime.prefs().HasKey("easyBestLevel"));
+    EXPECT_TRUE(Find("Memory/Screens/StatisticsScreen/easyStatsHolder/Undiscovered").activeSelf());
+    Press("Memory/Screens/StatisticsScreen/Back");
+    EXPECT_TRUE(Find("Memory/Screens/MainScreen").activeSelf());
+}
+
+TEST_F(MemoryScene, TheSettingsOverlayPausesTheGameAndClosingItGoesBackToTheSameLevel) {
+    Press("Memory/Screens/MainScreen/Easy");
+    Seconds(1);
+    Press("Memory/Screens/LevelScreen/Settings");
+    EXPECT_TRUE(Find("Memory/Screens/SettingsScreen").activeSelf());
+    const float stopped = flow().Timer;
+    Seconds(1);
+    Shot("09-settings");
+    EXPECT_FLOAT_EQ(flow().Timer, stopped);
+    Press("Memory/Screens/SettingsScreen/Panel/Close");
+    EXPECT_FALSE(Find("Memory/Screens/SettingsScreen").activeSelf());
+    EXPECT_TRUE(Find("Memory/Screens/LevelScreen").activeSelf()) << "the game is still there";
+    Seconds(1);
+    EXPECT_GT(flow().Timer, stopped + 0.9f);
+}
+
+TEST_F(MemoryScene, ReplayingFromTheEndScreenStartsTheSameModeAtLevelOne) {
+    Press("Memory/Screens/MainScreen/Hard");
+    Frames(3);
+    Press("Memory/Screens/LevelScreen/GiveUp");
+    EXPECT_TRUE(Find("Memory/Screens/EndGameScreen/LossResult").activeSelf());
+    EXPECT_FALSE(Find("Memory/Screens/EndGameScreen/Buttons/Share").activeSelf());
+    Seconds(1.5);
+    Shot("08-loss");
+    Press("Memory/Screens/EndGameScreen/Buttons/PlayAgain");
+    Frames(2);
+    EXPECT_TRUE(Find("Memory/Screens/LevelScreen").activeSelf());
+    EXPECT_FALSE(Find("Memory/Screens/EndGameScreen").activeSelf());
+    EXPECT_EQ(flow().Mode, "hard");
+    EXPECT_EQ(flow().Level, 1);
+    EXPECT_EQ(TextAt("Memory/Screens/LevelScreen/Hud/Clock"), "00:25");
+}
+
+}  // namespace

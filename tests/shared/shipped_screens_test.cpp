@@ -1,0 +1,130 @@
+// The shipped settings screen and XP panel templates, placed in a scene the way a game places
+// them: below a shell, next to the scene's services, with no reference pointing out of them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "progression/xp_loader_controller.h"
+#include "shared/game_world.h"
+#include "shared/settings_broker.h"
+#include "shared/settings_controller.h"
+
+namespace {
+
+class StandInShell : public platform::Component {
+    PLATFORM_COMPONENT(StandInShell);
+    float music = -1;
+    platform::Object* toggled = nullptr;
+    void SetMusicVolume(float value) { music = value; }
+    void ToggleScreen(platform::Object* screen) {
+        toggled = screen;
+        screen->SetActive(!screen->activeSelf());
+    }
+};
+void StandInShell::Describe(platform::ClassBuilder<StandInShell>& c) {
+    c.Operation("SetMusicVolume", &StandInShell::SetMusicVolume);
+    c.Operation("ToggleScreen", &StandInShell::ToggleScreen);
+}
+
+class ShippedScreensTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* shipped : {"fonts", "text-materials", "text",
+                                    "templates/settings-screen.json", "templates/xp-panel.json"}) {
+            world.CopyShipped(shipped);
+        }
+        world.Load(R"({"objects": [{"name": "Shell", "components": [
+            {"type": "StandInShell"}, {"type": "SettingsBroker"}, {"type": "MasteryLevelsController"},
+            {"type": "LanguageBroker", "AppText_de_DE": "de_DE", "AppText_en_US": "en_US",
+             "AppText_fr_FR": "fr_FR", "AppText_ro_RO": "ro_RO", "ScreenText": [
+               {"textCapableObject": "Shell/Settings/Panel/Title", "sheetKey": "settings_title"}]}],
+          "children": [{"name": "Level", "active": false, "components": [{"type": "LevelController"}]},
+                       {"template": "settings-screen", "active": false},
+                       {"template": "xp-panel"}]}]})");
+    }
+    template <class T>
+    T& At(const std::string& path) {
+        return world.Get<T>("Shell/" + path);
+    }
+    gametest::GameWorld world{[](platform::ClassRegistry& r) { r.Add<StandInShell>(); }};
+};
+
+TEST_F(ShippedScreensTest, SettingsScreenPausesTheScenesLevelFlowWhileShown) {
+    const auto paused = [this] {
+        auto& flow = *world.Find("Shell/Level").FindComponent("LevelController");
+        return platform::FormatField(flow, "paused");
+    };
+    world.Get<StandInShell>("Shell").ToggleScreen(&world.Find("Shell/Level"));
+    platform::CallOperation(*world.Find("Shell/Level").FindComponent("LevelController"), "Unpause",
+                            {});
+    ASSERT_EQ(paused(), "false");
+    world.Find("Shell/Settings").SetActive(true);
+    EXPECT_TRUE(world.Get<SettingsController>("Shell/Settings").GetIsVisible());
+    EXPECT_EQ(paused(), "true");
+    world.Find("Shell/Settings").SetActive(false);
+    EXPECT_EQ(paused(), "false");
+}
+
+TEST_F(ShippedScreensTest, SettingsScreenReachesTheSceneThroughTheHierarchy) {
+    world.Find("Shell/Settings").SetActive(true);
+    world.Frames(1);
+    At<platform::Slider>("Settings/Panel/Music/Slider").SetValue(0.2f);
+    EXPECT_EQ(world.prefs().GetFloat("MusicVolume"), 0.2f);
+    EXPECT_EQ(world.Get<StandInShell>("Shell").music, 0.2f);
+
+    At<platform::Toggle>("Settings/Panel/Vibration/Toggle").SetIsOn(false);
+    EXPECT_FALSE(world.Get<SettingsBroker>("Shell").UseVibration);
+    EXPECT_EQ(world.prefs().GetInt("UseVibration", 1), 0);
+
+    At<platform::Dropdown>("Settings/Panel/Language/Dropdown").Pick(0);
+    EXPECT_EQ(world.prefs().GetString("LangCode"), "de_DE");
+    EXPECT_EQ(At<platform::Text>("Settings/Panel/Title").Content, "Einstellungen");
+
+    At<platform::Button>("Settings/Panel/Close").Press();
+    EXPECT_EQ(world.Get<StandInShell>("Shell").toggled, &world.Find("Shell/Settings"));
+    EXPECT_FALSE(world.Find("Shell/Settings").activeSelf());
+}
+
+TEST_F(ShippedScreensTest, XPPanelFindsTheScenesRules) {
+    world.Get<XPLoaderController>("Shell/XPPanel").Init(10, 30);
+    world.Seconds(8);
+    EXPECT_EQ(At<platform::Text>("XPPanel/Earned").Content, "+30 XP");
+    EXPECT_EQ(At<platform::Text>("XPPanel/Portrait/Level").Content, "3");
+    EXPECT_EQ(At<platform::Slider>("XPPanel/Bar").Value, 40);
+    EXPECT_EQ(At<platform::Slider>("XPPanel/Bar").MaxValue, 64);
+}
+
+// Every table holds the same keys, so a key added for one language cannot be missed in another,
+// and every key that code asks for.
+TEST(LanguageTables, AllFourHoldTheSameKeysAndEveryKeyCodeAsksFor) {
+    std::set<std::string> english;
+    for (const char* code : {"en_US", "de_DE", "fr_FR", "ro_RO"}) {
+        std::ifstream file(std::string(HALVORN_SOURCE_ASSETS) + "/text/" + code + ".json");
+        const nlohmann::json table = nlohmann::json::parse(file);
+        std::set<std::string> keys;
+        for (const auto& [key, value] : table.items()) {
+            EXPECT_TRUE(value.is_string()) << code << " " << key;
+            EXPECT_FALSE(value.get<std::string>().empty()) << code << " " << key;
+            keys.insert(key);
+        }
+        for (const char* needed : {"mode_relaxed", "mode_flip", "mode_time_attack", "flips_made",
+                                   "flips_left", "level"}) {
+            EXPECT_TRUE(keys.contains(needed)) << code << " lacks " << needed;
+        }
+        if (english.empty()) {
+            english = keys;
+        }
+        EXPECT_EQ(keys, english) << code;
+    }
+}
+
+}  // namespace
