@@ -22,7 +22,7 @@
 namespace {
 
 // The scene a plain start opens.
-constexpr const char* kFirstScene = "gallery";
+constexpr const char* kFirstScene = "gate";
 
 // Headless runs repeat exactly unless told otherwise; a player's window gets fresh randomness.
 uint64_t SeedFor(const Options& options) {
@@ -101,16 +101,23 @@ int main(int argc, char** argv) {
     platform::DriverOptions driverOptions;
     driverOptions.screen.headless = options.headless;
     driverOptions.screen.width = options.width > 0 ? options.width : options.headless ? 1080 : 540;
-    driverOptions.screen.height =
-        options.height > 0 ? options.height : options.headless ? 1920 : 960;
+    driverOptions.screen.height = options.height > 0 ? options.height
+                                  : options.headless ? 1920
+                                                     : 960;
     platform::Driver driver(runtime, driverOptions);
     if (!driver.ok()) {
         std::fprintf(stderr, "halvorn: no screen: %s\n%s", driver.error().c_str(),
-                     options.headless ? "" : "To play without a display, run: halvorn --headless --console\n");
+                     options.headless
+                         ? ""
+                         : "To play without a display, run: halvorn --headless --console\n");
         return 1;
     }
 
-    if (!options.headless) {
+    if (options.headless) {
+        // Nobody sits at a headless run: shared pictures and links are recorded and logged, and
+        // handed to a handler that opens nothing.
+        platform::SetDesktopHandler("true");
+    } else {
         // A player hears the game; headless runs and tests stay on the silent device.
         platform::AudioDevice::Get().Choose(platform::AudioOutput::System);
     }

@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
+#include "platform/render/screen_capture.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
 #include "platform/ui/text.h"
@@ -26,13 +27,6 @@ void Trigger(platform::Animator* animator, const char* trigger) {
     if (animator != nullptr) {
         animator->SetTrigger(trigger);
     }
-}
-
-// The drawn frame as a 24-bit PNG. The toolkit does not offer its screen capture to components
-// yet; saying so beats sharing a stale or empty file.
-bool CaptureScreenToPng(platform::Runtime&, const std::filesystem::path&, std::string* error) {
-    *error = "screen capture is not available to the game yet";
-    return false;
 }
 
 void Show(platform::Text* text, const std::string& content) {
@@ -136,7 +130,7 @@ platform::Sequence EndGameControllerTovik::TakeSSAndShare() {
     co_await platform::EndOfFrame{};
     const std::filesystem::path file = platform::CacheDirectory() / kShareFile;
     std::string error;
-    if (!CaptureScreenToPng(runtime(), file, &error)) {
+    if (!platform::CaptureScreenToPng(runtime(), file, &error)) {
         platform::log::Error("share: " + error);
         co_return;
     }

@@ -6,6 +6,7 @@
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/picture.h"
+#include "platform/render/screen_capture.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
 #include "platform/ui/text.h"
@@ -33,13 +34,6 @@ void SetShown(platform::Object* target, bool shown) {
     if (target != nullptr) {
         target->SetActive(shown);
     }
-}
-
-// The drawn frame as a 24-bit PNG. The toolkit does not yet offer its capture to components, so
-// this says so rather than sharing a stale or empty file.
-bool CaptureScreenToPng(platform::Runtime&, const std::filesystem::path&, std::string* error) {
-    *error = "screen capture is not available to the game yet";
-    return false;
 }
 
 void Fire(platform::Animator* animator, const char* trigger) {
@@ -181,7 +175,7 @@ platform::Sequence EndGameController::TakeSSAndShare() {
     co_await platform::EndOfFrame{};
     const std::filesystem::path file = platform::CacheDirectory() / kShareFile;
     std::string error;
-    if (!CaptureScreenToPng(runtime(), file, &error)) {
+    if (!platform::CaptureScreenToPng(runtime(), file, &error)) {
         platform::log::Error("share: " + error);
         co_return;
     }

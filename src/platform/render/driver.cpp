@@ -1,9 +1,12 @@
 #include "platform/render/driver.h"
 
+#include "platform/render/screen_capture.h"
+
 #include "platform/anim/animation_system.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_capture.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -24,12 +27,14 @@ Driver::Driver(Runtime& runtime, DriverOptions options) : runtime_(runtime) {
     if (screen_) {
         renderer_ = std::make_unique<Renderer>(*screen_, *ui_);
         runtime.AddSystem(renderer_.get());
+        runtime.Service<ScreenCaptureService>().renderer = renderer_.get();
     }
 }
 
 Driver::~Driver() {
     if (renderer_) {
         runtime_.RemoveSystem(renderer_.get());
+        runtime_.Service<ScreenCaptureService>().renderer = nullptr;
     }
     runtime_.RemoveSystem(animation_.get());
     runtime_.RemoveSystem(ui_.get());

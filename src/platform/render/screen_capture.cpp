@@ -1,0 +1,37 @@
+#include "platform/render/screen_capture.h"
+
+#include <system_error>
+
+#include "platform/render/picture.h"
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+bool CaptureScreenToPng(Runtime& runtime, const std::filesystem::path& file, std::string* error) {
+    Renderer* renderer = runtime.Service<ScreenCaptureService>().renderer;
+    if (renderer == nullptr) {
+        *error = "this run has no screen to capture";
+        return false;
+    }
+    // A frame a headless run skipped is drawn now, as it stands.
+    SurfacePtr shot = renderer->CaptureNow();
+    if (shot == nullptr) {
+        shot = renderer->DrawAndCapture();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path partial = file.string() + ".partial";
+    if (!SavePng(shot.get(), partial.string(), error)) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        *error = "cannot put the screenshot in place: " + ec.message();
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
