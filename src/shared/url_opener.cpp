@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/runtime.h"
 #include "platform/services/app_services.h"
 
 void UrlOpener::Describe(platform::ClassBuilder<UrlOpener>& c) {
@@ -24,7 +26,32 @@ bool UrlOpener::IsOpenableLink(std::string_view url) {
     return printable && (startsWith("https://") || startsWith("http://") || startsWith("mailto:"));
 }
 
+namespace {
+constexpr std::string_view kShippedPrefix = "assets/";
+}  // namespace
+
 void UrlOpener::OpenLink(std::string url) {
+    // A document shipped with the game ("assets/legal/terms.html") opens from the game's own
+    // folder, and from nowhere else.
+    if (url.starts_with(kShippedPrefix)) {
+        const std::filesystem::path relative(url.substr(kShippedPrefix.size()));
+        const bool inside =
+            !relative.empty() && relative.is_relative() &&
+            std::none_of(relative.begin(), relative.end(),
+                         [](const std::filesystem::path& part) { return part == ".."; });
+        const std::filesystem::path file = runtime().assets().root() / relative;
+        std::error_code ec;
+        if (!inside || !std::filesystem::is_regular_file(file, ec)) {
+            platform::log::Warning("not opening \"" + url +
+                                   "\": no such document ships with the game");
+            return;
+        }
+        std::string error;
+        if (!platform::OpenWithDesktopHandler(file.string(), &error)) {
+            platform::log::Warning("the document cannot be opened: " + error);
+        }
+        return;
+    }
     if (!IsOpenableLink(url)) {
         platform::log::Warning("not opening \"" + url + "\": only http, https and mailto links");
         return;

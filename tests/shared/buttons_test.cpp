@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/services/app_services.h"
+
 #include "platform/anim/animator.h"
 #include "platform/render/font.h"
 #include "platform/render/picture.h"
@@ -179,3 +190,38 @@ TEST(UrlOpener, OnlyWebAndMailLinksAreOpened) {
 }
 
 }  // namespace
+
+TEST(UrlOpener, AShippedDocumentOpensFromTheGamesOwnFolderAndNowhereElse) {
+    platform::ClassRegistry registry;
+    registry.Add<UrlOpener>();
+    platform::RuntimeOptions options;
+    options.assetRoot = HALVORN_SOURCE_ASSETS;
+    platform::Runtime runtime(registry, options);
+    auto* opener = runtime.CreateObject("Links")->AddComponent<UrlOpener>();
+
+    const auto out = std::filesystem::temp_directory_path() /
+                     ("halvorn-opened-" + std::to_string(::getpid()));
+    const auto handler = out.string() + ".sh";
+    std::ofstream(handler) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << out.string() << ".tmp\"\nmv \""
+                           << out.string() << ".tmp\" \"" << out.string() << "\"\n";
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    platform::SetDesktopHandler(handler);
+    platform::log::TakeRecent();
+
+    opener->OpenLink("assets/../../etc/passwd");
+    opener->OpenLink("assets/legal/missing.html");
+    const auto refused = platform::log::TakeRecent();
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_NE(refused[0].find("no such document ships with the game"), std::string::npos);
+
+    opener->OpenLink("assets/legal/terms.html");
+    for (int i = 0; i < 2000 && !std::filesystem::exists(out); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream in(out);
+    const std::string opened((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(opened, (std::filesystem::path(HALVORN_SOURCE_ASSETS) / "legal/terms.html").string());
+    platform::SetDesktopHandler("");
+    std::filesystem::remove(out);
+    std::filesystem::remove(handler);
+}
