@@ -13,11 +13,16 @@
 namespace {
 
 std::optional<platform::Key> KeyNamed(std::string_view name) {
-    if (name == "w") return platform::Key::W;
-    if (name == "a") return platform::Key::A;
-    if (name == "s") return platform::Key::S;
-    if (name == "d") return platform::Key::D;
-    if (name == "escape") return platform::Key::Escape;
+    if (name == "w")
+        return platform::Key::W;
+    if (name == "a")
+        return platform::Key::A;
+    if (name == "s")
+        return platform::Key::S;
+    if (name == "d")
+        return platform::Key::D;
+    if (name == "escape")
+        return platform::Key::Escape;
     return std::nullopt;
 }
 

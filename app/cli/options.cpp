@@ -15,7 +15,8 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* UsageText() {
     return "usage: halvorn [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--clock-ms N]\n"
-           "               [--size WxH] [--script FILE | --console] [--frames N] [--screenshot FILE]\n";
+           "               [--size WxH] [--script FILE | --console] [--frames N] [--screenshot "
+           "FILE]\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -30,9 +31,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.console = true;
             continue;
         }
-        static const std::string_view kWithValue[] = {"--scene",  "--data-dir", "--seed",
-                                                      "--clock-ms", "--size",   "--script",
-                                                      "--frames", "--screenshot"};
+        static const std::string_view kWithValue[] = {"--scene",    "--data-dir",  "--seed",
+                                                      "--clock-ms", "--size",      "--script",
+                                                      "--frames",   "--screenshot"};
         bool known = false;
         for (std::string_view option : kWithValue) {
             known = known || arg == option;

@@ -39,6 +39,10 @@ void AdsBroker::Start() {
     });
 }
 
-void AdsBroker::LoadBanner() { platform::ads::LoadBannerNamed(runtime(), "Banner Ad"); }
+void AdsBroker::LoadBanner() {
+    platform::ads::LoadBannerNamed(runtime(), "Banner Ad");
+}
 
-void AdsBroker::DestroyBanner() { platform::ads::DestroyBannerNamed(runtime(), "Banner Ad"); }
+void AdsBroker::DestroyBanner() {
+    platform::ads::DestroyBannerNamed(runtime(), "Banner Ad");
+}

@@ -103,15 +103,23 @@ void AgeMechanismController::onSliderValueChanged(float value) {
     auto* settings = object().GetComponent<SettingsBroker>();
     auto* toggle = checkboxPA != nullptr ? checkboxPA->GetComponent<platform::Toggle>() : nullptr;
     if (age >= 18 && previous <= 17) {
-        if (underageMessage != nullptr) underageMessage->SetActive(false);
-        if (checkboxPA != nullptr) checkboxPA->SetActive(true);
-        if (settings != nullptr) settings->SetAdPersonalization(true);
-        if (toggle != nullptr) toggle->SetIsOn(true);
+        if (underageMessage != nullptr)
+            underageMessage->SetActive(false);
+        if (checkboxPA != nullptr)
+            checkboxPA->SetActive(true);
+        if (settings != nullptr)
+            settings->SetAdPersonalization(true);
+        if (toggle != nullptr)
+            toggle->SetIsOn(true);
     } else if (age < 18 && (previous == -1 || previous > 17)) {
-        if (underageMessage != nullptr) underageMessage->SetActive(true);
-        if (checkboxPA != nullptr) checkboxPA->SetActive(false);
-        if (settings != nullptr) settings->SetAdPersonalization(false);
-        if (toggle != nullptr) toggle->SetIsOn(false);
+        if (underageMessage != nullptr)
+            underageMessage->SetActive(true);
+        if (checkboxPA != nullptr)
+            checkboxPA->SetActive(false);
+        if (settings != nullptr)
+            settings->SetAdPersonalization(false);
+        if (toggle != nullptr)
+            toggle->SetIsOn(false);
     }
     if (AgeText != nullptr) {
         AgeText->SetText(std::to_string(age));
@@ -127,4 +135,6 @@ void AgeMechanismController::EvaluateAnswer() {
     platform::SceneLoaderOf(runtime()).LoadNow(nextScene);
 }
 
-void AgeMechanismController::QuitGame() { platform::QuitApplication(runtime()); }
+void AgeMechanismController::QuitGame() {
+    platform::QuitApplication(runtime());
+}

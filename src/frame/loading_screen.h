@@ -37,6 +37,6 @@ class LoadingScreen : public platform::Component {
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SetProgress(float progress);
 };

@@ -10,7 +10,9 @@ void SceneTransitioner::Describe(platform::ClassBuilder<SceneTransitioner>& c) {
     c.Operation("Transition", &SceneTransitioner::Transition);
 }
 
-void SceneTransitioner::Start() { StartSequence(TransitionSequence(), "TransitionSequence"); }
+void SceneTransitioner::Start() {
+    StartSequence(TransitionSequence(), "TransitionSequence");
+}
 
 platform::Sequence SceneTransitioner::TransitionSequence() {
     co_await platform::WaitSeconds{0};

@@ -15,6 +15,6 @@ class SceneTransitioner : public platform::Component {
     void Start() override;
     void Transition();
 
-private:
+  private:
     platform::Sequence TransitionSequence();
 };

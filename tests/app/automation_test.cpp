@@ -21,7 +21,7 @@ struct Outcome {
 };
 
 class Automation : public ::testing::Test {
-protected:
+  protected:
     Automation() {
         dir_ = std::filesystem::temp_directory_path() /
                ("halvorn-automation-" + std::to_string(getpid()) + "-" +
@@ -32,14 +32,14 @@ protected:
     ~Automation() override { std::filesystem::remove_all(dir_); }
 
     // Runs a script against a scene, in a fresh data folder of its own unless `data` is given.
-    Outcome Script(const std::string& scene, const std::string& text, const std::string& name = "run",
-                   const std::string& extra = "") {
+    Outcome Script(const std::string& scene, const std::string& text,
+                   const std::string& name = "run", const std::string& extra = "") {
         const auto script = dir_ / (name + ".txt");
         std::ofstream(script) << text;
         const auto data = dir_ / (name + "-data");
-        const std::string command = std::string(HALVORN_EXECUTABLE) + " --headless --scene " + scene +
-                                    " --data-dir " + data.string() + " " + extra + " --script " +
-                                    script.string() + " 2>&1";
+        const std::string command = std::string(HALVORN_EXECUTABLE) + " --headless --scene " +
+                                    scene + " --data-dir " + data.string() + " " + extra +
+                                    " --script " + script.string() + " 2>&1";
         Outcome outcome;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer;
@@ -74,22 +74,39 @@ const char* kControls = "Gallery/Controls/Rows/";
 
 TEST_F(Automation, TapsDragsAndPicksReachTheControlsThroughTheInputPath) {
     const std::string c = kControls;
-    const Outcome run = Script("gallery",
-                               "get " + c + "SoundRow/Toggle Toggle IsOn\n"
-                               "tap " + c + "SoundRow/Toggle\n"
-                               "get " + c + "SoundRow/Toggle Toggle IsOn\n"
-                               "get " + c + "MusicRow/Slider Slider Value\n"
-                               "where " + c + "MusicRow/Slider\n"
-                               "drag 700 307 1000 307\n"
-                               "get " + c + "MusicRow/Slider Slider Value\n"
-                               "tap " + c + "LevelRow/Dropdown\n"
-                               "tap \"" + c + "LevelRow/Dropdown/Dropdown List/Item 2\"\n"
-                               "get " + c + "LevelRow/Dropdown Dropdown Value\n"
-                               "exists \"" + c + "LevelRow/Dropdown/Dropdown List\"\n");
+    const Outcome run = Script("gallery", "get " + c +
+                                              "SoundRow/Toggle Toggle IsOn\n"
+                                              "tap " +
+                                              c +
+                                              "SoundRow/Toggle\n"
+                                              "get " +
+                                              c +
+                                              "SoundRow/Toggle Toggle IsOn\n"
+                                              "get " +
+                                              c +
+                                              "MusicRow/Slider Slider Value\n"
+                                              "where " +
+                                              c +
+                                              "MusicRow/Slider\n"
+                                              "drag 700 307 1000 307\n"
+                                              "get " +
+                                              c +
+                                              "MusicRow/Slider Slider Value\n"
+                                              "tap " +
+                                              c +
+                                              "LevelRow/Dropdown\n"
+                                              "tap \"" +
+                                              c +
+                                              "LevelRow/Dropdown/Dropdown List/Item 2\"\n"
+                                              "get " +
+                                              c +
+                                              "LevelRow/Dropdown Dropdown Value\n"
+                                              "exists \"" +
+                                              c + "LevelRow/Dropdown/Dropdown List\"\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(Lines(run.output), (std::vector<std::string>{"ok false", "ok", "ok true", "ok 0.85",
-                                                           "ok 700 307", "ok", "ok 1", "ok", "ok",
-                                                           "ok 2", "ok false"}));
+    EXPECT_EQ(Lines(run.output),
+              (std::vector<std::string>{"ok false", "ok", "ok true", "ok 0.85", "ok 700 307", "ok",
+                                        "ok 1", "ok", "ok", "ok 2", "ok false"}));
 }
 
 TEST_F(Automation, AHiddenObjectRefusesATapAndAFailedExpectationStopsWithItsLine) {
@@ -99,7 +116,8 @@ TEST_F(Automation, AHiddenObjectRefusesATapAndAFailedExpectationStopsWithItsLine
     EXPECT_EQ(Lines(hidden.output).back(),
               "error: line 2: \"Gallery/Controls/Rows/LevelRow/Dropdown/List\" is hidden");
 
-    const Outcome failed = Script("demo", "frames 1\nexpect-log \"demo: count 1\"\nexpect-log \"demo: count 9\"\nframes 1\n");
+    const Outcome failed = Script(
+        "demo", "frames 1\nexpect-log \"demo: count 1\"\nexpect-log \"demo: count 9\"\nframes 1\n");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(Lines(failed.output).back(),
               "error: line 3: expected the log line \"demo: count 9\", found no lines");
@@ -112,18 +130,21 @@ TEST_F(Automation, AHiddenObjectRefusesATapAndAFailedExpectationStopsWithItsLine
 TEST_F(Automation, WaitRunsGameTimeExactly) {
     // The launcher places a piece in the first frame and one every half second after it: frames
     // 1, 31 and 61 at 60 frames a second.
-    const Outcome run = Script("demo",
-                               "frames 1\nget Demo DemoCounter Count\nwait 0.48\nget Demo DemoCounter Count\n"
-                               "wait 0.0166667\nget Demo DemoCounter Count\nwait 0.5\n"
-                               "expect-log \"demo: count 3\"\n");
+    const Outcome run =
+        Script("demo",
+               "frames 1\nget Demo DemoCounter Count\nwait 0.48\nget Demo DemoCounter Count\n"
+               "wait 0.0166667\nget Demo DemoCounter Count\nwait 0.5\n"
+               "expect-log \"demo: count 3\"\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(Lines(run.output), (std::vector<std::string>{"ok", "ok 1", "ok", "ok 1", "ok", "ok 2",
-                                                           "ok", "ok"}));
+    EXPECT_EQ(Lines(run.output),
+              (std::vector<std::string>{"ok", "ok 1", "ok", "ok 1", "ok", "ok 2", "ok", "ok"}));
 }
 
 TEST_F(Automation, TheSameSeedAndClockGiveTheSameRepliesAndScreenshotBytes) {
-    const std::string script = "tap " + std::string(kControls) + "SoundRow/Toggle\nwait 0.7\n"
-                               "children Gallery\nscreenshot " + Path("shot.png") + "\n";
+    const std::string script = "tap " + std::string(kControls) +
+                               "SoundRow/Toggle\nwait 0.7\n"
+                               "children Gallery\nscreenshot " +
+                               Path("shot.png") + "\n";
     const Outcome first = Script("gallery", script, "first", "--seed 7 --clock-ms 1234");
     ASSERT_EQ(first.status, 0) << first.output;
     const std::string firstShot = File("shot.png");

@@ -15,8 +15,8 @@
 #include "platform/ads/banner_ad.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/log.h"
-#include "platform/input/input_system.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/driver.h"
 #include "platform/ui/button.h"
@@ -31,7 +31,7 @@ namespace {
 
 // A runtime over the shipped assets, with a scenes folder of the test's own.
 class FrameWorld {
-public:
+  public:
     FrameWorld() {
         static std::mt19937_64 unique{std::random_device{}()};
         root_ = std::filesystem::temp_directory_path() /
@@ -39,7 +39,8 @@ public:
         std::filesystem::create_directories(root_ / "scenes");
         for (const auto& entry : std::filesystem::directory_iterator(HALVORN_SOURCE_ASSETS)) {
             if (entry.path().filename() != "scenes") {
-                std::filesystem::create_directory_symlink(entry.path(), root_ / entry.path().filename());
+                std::filesystem::create_directory_symlink(entry.path(),
+                                                          root_ / entry.path().filename());
             }
         }
         platform::RuntimeOptions options;
@@ -71,7 +72,7 @@ public:
     }
     platform::Object* Find(std::string_view path) { return runtime_->FindObject(path); }
 
-private:
+  private:
     std::filesystem::path root_;
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::Driver> driver_;
@@ -85,7 +86,8 @@ const char* kLoadingScreen = R"(
       { "name": "Percent", "components": [ { "type": "RectTransform" }, { "type": "Text", "Content": "" } ] } ] })";
 
 std::string LeadScene(const std::string& target) {
-    return std::string(R"({ "objects": [ { "name": "Lead", "components": [ { "type": "SceneTransitioner", "sceneToTransitionTo": ")") +
+    return std::string(
+               R"({ "objects": [ { "name": "Lead", "components": [ { "type": "SceneTransitioner", "sceneToTransitionTo": ")") +
            target + "\" } ] }," + kLoadingScreen + "] }";
 }
 
@@ -116,7 +118,8 @@ TEST(LoadingScreen, HoldsAFastLoadBackForASecondAndHidesWhenItIsDone) {
         << "the worker's share ends at 0.9";
     world.Frames(1);
     EXPECT_FALSE(screen->isLoading);
-    EXPECT_FALSE(world.Find("Loading")->activeInHierarchy()) << "hidden on the first frame the load is done";
+    EXPECT_FALSE(world.Find("Loading")->activeInHierarchy())
+        << "hidden on the first frame the load is done";
     EXPECT_NE(world.Find("Arrived"), nullptr);
     EXPECT_EQ(LoadingScreen::Instance, screen) << "the screen survived the change";
 }
@@ -124,7 +127,8 @@ TEST(LoadingScreen, HoldsAFastLoadBackForASecondAndHidesWhenItIsDone) {
 TEST(LoadingScreen, ANewcomerInALaterSceneRemovesItself) {
     FrameWorld world;
     world.Scene("lead", LeadScene("second"));
-    world.Scene("second", std::string(R"({ "objects": [ { "name": "Second" },)") + kLoadingScreen + "] }");
+    world.Scene("second",
+                std::string(R"({ "objects": [ { "name": "Second" },)") + kLoadingScreen + "] }");
     world.Start("lead");
     LoadingScreen* first = LoadingScreen::Instance;
     world.Frames(90);
@@ -142,14 +146,17 @@ TEST(LoadingScreen, ANewcomerInALaterSceneRemovesItself) {
 
 TEST(LoadingScreen, ATransitionWithoutALoadingScreenIsAnErrorAndStillLoads) {
     FrameWorld world;
-    world.Scene("lead", R"({ "objects": [ { "name": "Lead", "components": [ { "type": "SceneTransitioner", "sceneToTransitionTo": "target" } ] } ] })");
+    world.Scene(
+        "lead",
+        R"({ "objects": [ { "name": "Lead", "components": [ { "type": "SceneTransitioner", "sceneToTransitionTo": "target" } ] } ] })");
     world.Scene("target", R"({ "objects": [ { "name": "Arrived" } ] })");
     world.Start("lead");
     platform::log::TakeRecent();
     world.Frames(40);  // a busy worker is waited for after half a second of game time
     const auto lines = platform::log::TakeRecent();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "error: SceneTransitioner: no loading screen to show the load of \"target\"");
+    EXPECT_EQ(lines[0],
+              "error: SceneTransitioner: no loading screen to show the load of \"target\"");
     EXPECT_EQ(world.runtime().sceneName(), "target");
 }
 
@@ -180,13 +187,16 @@ TEST(Advertising, TheRequestConfigurationFollowsTheStoredAgeAndChoice) {
         {"an adult who declines", 30, 0, std::nullopt, std::nullopt, true},
         {"an adult who allows", 30, 1, std::nullopt, std::nullopt, std::nullopt},
         {"no stored age counts as a minor", std::nullopt, std::nullopt, "G", true, true},
-        {"an adult with no stored choice allows", 30, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"an adult with no stored choice allows", 30, std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         FrameWorld world;
         world.runtime().prefs().DeleteAll();
-        if (c.age) world.runtime().prefs().SetInt("PlayerAge", *c.age);
-        if (c.choice) world.runtime().prefs().SetInt("UsePersonalizedAds", *c.choice);
+        if (c.age)
+            world.runtime().prefs().SetInt("PlayerAge", *c.age);
+        if (c.choice)
+            world.runtime().prefs().SetInt("UsePersonalizedAds", *c.choice);
         world.Scene("game", kGame);
         world.Start("game");
         world.Frames(1);
@@ -237,7 +247,7 @@ const char* kGate = R"({ "objects": [
 ] })";
 
 class Gate : public ::testing::Test {
-protected:
+  protected:
     Gate() {
         world.Scene("gate", kGate);
         world.Scene("next", R"({ "objects": [ { "name": "Game" } ] })");
@@ -253,7 +263,8 @@ protected:
     }
     // A click on a consent box, as the toolkit delivers it: the box becomes the selected control.
     void Click(const char* box, const char* type) {
-        auto* button = world.Find(std::string("Gate/Form/") + box)->GetComponent<platform::Button>();
+        auto* button =
+            world.Find(std::string("Gate/Form/") + box)->GetComponent<platform::Button>();
         platform::UiSystem::Of(world.runtime())->SetSelected(button);
         gate->ToggleTCheckbox(type);
     }
