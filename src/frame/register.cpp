@@ -4,11 +4,13 @@
 #include "frame/age_mechanism_controller.h"
 #include "frame/banner_padder.h"
 #include "frame/loading_screen.h"
+#include "frame/scene_switcher.h"
 #include "frame/scene_transitioner.h"
 
 void RegisterFrameComponents(platform::ClassRegistry& registry) {
     registry.Add<LoadingScreen>();
     registry.Add<SceneTransitioner>();
+    registry.Add<SceneSwitcher>();
     registry.Add<AdsBroker>();
     registry.Add<BannerPadder>();
     registry.Add<AgeMechanismController>();
