@@ -137,6 +137,27 @@ void AudioDevice::Resume(Voice voice) {
     }
 }
 
+void AudioDevice::HoldAll() {
+    if (!open_) {
+        return;
+    }
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0) {
+            Mix_Pause(channel);
+            held_.push_back(channel);
+        }
+    }
+}
+
+void AudioDevice::ReleaseHeld() {
+    if (open_) {
+        for (int channel : held_) {
+            Mix_Resume(channel);
+        }
+    }
+    held_.clear();
+}
+
 void AudioDevice::SetVolume(Voice voice, float volume) {
     if (Owns(voice)) {
         Mix_Volume(voice.channel, MixVolume(volume));

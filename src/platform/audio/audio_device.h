@@ -45,6 +45,10 @@ class AudioDevice {
     void SetVolume(Voice voice, float volume);
     // Whether the voice still sounds, as the mixer tells (false on a silent device).
     bool Sounding(Voice voice) const;
+    // Holds every sounding channel while the game is in the background, and lets exactly those
+    // go on when it returns: a source the game itself paused stays paused.
+    void HoldAll();
+    void ReleaseHeld();
 
     ~AudioDevice();
 
@@ -55,6 +59,7 @@ class AudioDevice {
     AudioOutput output_ = AudioOutput::Null;
     bool open_ = false;
     bool failed_ = false;
+    std::vector<int> held_;
     // Chunks point into the samples, which live here as long as a chunk can still play them.
     struct Chunk {
         std::shared_ptr<const synth::Pcm> pcm;

@@ -3,6 +3,7 @@
 #include "platform/render/screen_capture.h"
 
 #include "platform/anim/animation_system.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/render/renderer.h"
@@ -54,6 +55,16 @@ void Driver::PollEvents() {
                                               event.window.event == SDL_WINDOWEVENT_RESIZED)) {
             screen_->Refresh();
         }
+        if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                               event.window.event == SDL_WINDOWEVENT_HIDDEN)) ||
+            event.type == SDL_APP_WILLENTERBACKGROUND) {
+            SetBackground(true);
+        }
+        if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                               event.window.event == SDL_WINDOWEVENT_SHOWN)) ||
+            event.type == SDL_APP_DIDENTERFOREGROUND) {
+            SetBackground(false);
+        }
         input_->HandleEvent(
             event, screen_->pixelsPerPoint(),
             {static_cast<float>(screen_->width()), static_cast<float>(screen_->height())});
@@ -61,8 +72,23 @@ void Driver::PollEvents() {
     ui_->SetScreen(screen_->width(), screen_->height(), screen_->viewport());
 }
 
+void Driver::SetBackground(bool background) {
+    if (background == background_) {
+        return;
+    }
+    background_ = background;
+    if (background_) {
+        AudioDevice::Get().HoldAll();
+    } else {
+        AudioDevice::Get().ReleaseHeld();
+    }
+}
+
 void Driver::RunFrame(double dt) {
     PollEvents();
+    if (background_) {
+        return;
+    }
     runtime_.Step(dt);
     if (screen_ != nullptr && !screen_->headless()) {
         screen_->Present();

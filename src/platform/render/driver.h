@@ -45,6 +45,11 @@ class Driver {
     // One frame of dt seconds: window events into input, the runtime's frame (which draws when
     // the frame is wanted), then presenting in a window.
     void RunFrame(double dt);
+    // While the game is in the background (its window minimised or hidden), frames run nothing:
+    // game time and every clock stand still and sound holds, so nothing is lost behind the
+    // player's back. The window's own events switch it; tests may too.
+    void SetBackground(bool background);
+    bool background() const { return background_; }
     // The window's loop with real frame times, until the window closes or the runtime asks to quit.
     void RunWindow();
     // The next frame is drawn and kept: Screenshot after it returns it.
@@ -63,6 +68,7 @@ class Driver {
     std::unique_ptr<Renderer> renderer_;
     std::string error_;
     bool quit_ = false;
+    bool background_ = false;
 };
 
 }  // namespace platform
