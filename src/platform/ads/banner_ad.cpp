@@ -3,6 +3,8 @@
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/shape.h"
+#include "platform/ui/text.h"
 
 namespace platform::ads {
 
@@ -23,8 +25,46 @@ BannerAd* FindBanner(Runtime& runtime, std::string_view objectName, const char* 
 
 void BannerAd::Describe(ClassBuilder<BannerAd>& c) {
     c.Field("AdUnitId", &BannerAd::AdUnitId);
+    c.Field("View", &BannerAd::View);
+    c.Field("Strip", &BannerAd::Strip);
+    c.Field("Headline", &BannerAd::Headline);
+    c.Field("Body", &BannerAd::Body);
+    c.Field("ActionBox", &BannerAd::ActionBox);
+    c.Field("ActionLabel", &BannerAd::ActionLabel);
     c.Operation("LoadAd", &BannerAd::LoadAd);
     c.Operation("DestroyAd", &BannerAd::DestroyAd);
+}
+
+void BannerAd::Awake() {
+    ShowBanner();
+}
+
+void BannerAd::ShowBanner() {
+    if (View != nullptr) {
+        View->SetActive(shown_ != nullptr);
+    }
+    if (shown_ == nullptr) {
+        return;
+    }
+    if (Strip != nullptr) {
+        Strip->Top = shown_->background;
+        Strip->Bottom = Color::Lerp(shown_->background, {0, 0, 0, 1}, 0.12f);
+    }
+    if (Headline != nullptr) {
+        Headline->SetText(shown_->headline);
+        Headline->Color = shown_->text;
+    }
+    if (Body != nullptr) {
+        Body->SetText(shown_->body);
+        Body->Color = shown_->text;
+    }
+    if (ActionBox != nullptr) {
+        ActionBox->Top = shown_->accent;
+        ActionBox->Bottom = Color::Lerp(shown_->accent, {0, 0, 0, 1}, 0.15f);
+    }
+    if (ActionLabel != nullptr) {
+        ActionLabel->SetText(shown_->action);
+    }
 }
 
 void BannerAd::LoadAd() {
@@ -49,10 +89,12 @@ void BannerAd::LoadAd() {
     ++loads_;
     log::Info("ads: banner \"" + shown_->id + "\" shown on " + object().Path() + " (" +
               config.Describe() + ")");
+    ShowBanner();
 }
 
 void BannerAd::DestroyAd() {
     shown_ = nullptr;
+    ShowBanner();
 }
 
 bool LoadBannerNamed(Runtime& runtime, std::string_view objectName) {

@@ -6,6 +6,11 @@
 #include "platform/ads/house_banners.h"
 #include "platform/core/reflection.h"
 
+namespace platform {
+class Shape;
+class Text;
+}  // namespace platform
+
 namespace platform::ads {
 
 // The banner ad object of a scene (the games name it "Banner Ad"). Loading requests a banner
@@ -15,6 +20,16 @@ class BannerAd : public Component {
     PLATFORM_COMPONENT(BannerAd);
 
     std::string AdUnitId = "house-banner";
+    // Where a shown banner is drawn: the view is shown with the banner's colours and words, and
+    // hidden while no banner is on show. Each part may be left out.
+    Object* View = nullptr;
+    Shape* Strip = nullptr;
+    Text* Headline = nullptr;
+    Text* Body = nullptr;
+    Shape* ActionBox = nullptr;
+    Text* ActionLabel = nullptr;
+
+    void Awake() override;
 
     void LoadAd();
     void DestroyAd();
@@ -24,6 +39,8 @@ class BannerAd : public Component {
     int loadCount() const { return loads_; }
 
   private:
+    void ShowBanner();
+
     const HouseBanner* shown_ = nullptr;
     int loads_ = 0;
 };
