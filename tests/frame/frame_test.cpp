@@ -181,14 +181,23 @@ TEST(Advertising, TheRequestConfigurationFollowsTheStoredAgeAndChoice) {
         std::optional<std::string> rating;
         std::optional<bool> childDirected;
         std::optional<bool> underAge;
+        const char* logged;
     };
     const Case cases[] = {
-        {"a child, whatever the choice", 12, 1, "G", true, true},
-        {"an adult who declines", 30, 0, std::nullopt, std::nullopt, true},
-        {"an adult who allows", 30, 1, std::nullopt, std::nullopt, std::nullopt},
-        {"no stored age counts as a minor", std::nullopt, std::nullopt, "G", true, true},
+        {"a child, whatever the choice", 12, 1, "G", true, true,
+         "ads: initialising with rating G, child-directed yes, under age of consent yes"},
+        {"an adult who declines", 30, 0, std::nullopt, std::nullopt, true,
+         "ads: initialising with rating unspecified, child-directed unspecified, under age of "
+         "consent yes"},
+        {"an adult who allows", 30, 1, std::nullopt, std::nullopt, std::nullopt,
+         "ads: initialising with rating unspecified, child-directed unspecified, under age of "
+         "consent unspecified"},
+        {"no stored age counts as a minor", std::nullopt, std::nullopt, "G", true, true,
+         "ads: initialising with rating G, child-directed yes, under age of consent yes"},
         {"an adult with no stored choice allows", 30, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt},
+         std::nullopt,
+         "ads: initialising with rating unspecified, child-directed unspecified, under age of "
+         "consent unspecified"},
     };
     for (const Case& c : cases) {
         FrameWorld world;
@@ -199,7 +208,10 @@ TEST(Advertising, TheRequestConfigurationFollowsTheStoredAgeAndChoice) {
             world.runtime().prefs().SetInt("UsePersonalizedAds", *c.choice);
         world.Scene("game", kGame);
         world.Start("game");
+        platform::log::TakeRecent();
         world.Frames(1);
+        const auto lines = platform::log::TakeRecent();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end()) << c.what;
         const auto& config = platform::ads::MobileAdsOf(world.runtime()).requestConfiguration();
         EXPECT_EQ(config.maxAdContentRating, c.rating) << c.what;
         EXPECT_EQ(config.tagForChildDirectedTreatment, c.childDirected) << c.what;
