@@ -4,6 +4,7 @@
 #include "memory/play/level_controller.h"
 #include "memory/play/main_screen_controller.h"
 #include "memory/shell/end_game_controller.h"
+#include "merge/mastery_card_controller_tovik.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
@@ -203,13 +204,23 @@ void MainControllerTovik::ToggleSettings(bool state) {
 
 void MainControllerTovik::ResetStats() {
     runtime().prefs().DeleteAll();
-    // The records screen belongs to the memory game; a merge scene may carry none.
-    if (StatisticsScreen == nullptr) {
+    platform::Component* records = StatisticsScreen != nullptr
+                                       ? StatisticsScreen->FindComponent("StatisticsController")
+                                       : nullptr;
+    if (records != nullptr) {
+        platform::CallOperation(*records, "ResetStats", {});
         return;
     }
-    if (platform::Component* records = StatisticsScreen->FindComponent("StatisticsController");
-        records != nullptr) {
-        platform::CallOperation(*records, "ResetStats", {});
+    // The merge game's records are mastery cards: the records screen's and the title screen's
+    // would keep showing erased counters until they are next opened.
+    for (platform::Object* screen : {StatisticsScreen, MainScreen}) {
+        if (screen == nullptr) {
+            continue;
+        }
+        if (auto* card = screen->GetComponentInChildren<MasteryCardControllerTovik>(true);
+            card != nullptr) {
+            card->Refresh();
+        }
     }
 }
 

@@ -20,9 +20,14 @@ void MasteryCardControllerTovik::Describe(platform::ClassBuilder<MasteryCardCont
     c.Field("LevelProgress", &MasteryCardControllerTovik::LevelProgress);
     c.Field("Highscore", &MasteryCardControllerTovik::Highscore);
     c.Field("Mode", &MasteryCardControllerTovik::Mode);
+    c.Operation("Refresh", &MasteryCardControllerTovik::Refresh);
 }
 
 void MasteryCardControllerTovik::OnEnable() {
+    Refresh();
+}
+
+void MasteryCardControllerTovik::Refresh() {
     if (MasteryLevelsController == nullptr) {
         platform::log::Error("MasteryCardControllerTovik on \"" + object().Path() +
                              "\" has no MasteryLevelsController");

@@ -26,5 +26,9 @@ class MasteryCardControllerTovik : public platform::Component {
     platform::Text* Highscore = nullptr;
     std::string Mode = "easy";  // the merge game records under the mode word easy
 
+    // Reads the counters again: after the shell erases the store, a card on show would keep
+    // the erased values.
+    void Refresh();
+
     void OnEnable() override;
 };

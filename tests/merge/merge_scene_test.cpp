@@ -1,5 +1,6 @@
 // The shipped merge scene end to end: the shell's screens and music, a game from the title
-// screen to the end screen and back, the end screen's records and fade-in, the settings screen,
+// screen to the end screen and back, the end screen's records and fade-in, the settings screen
+// with its language list and the erasing of the records, the records and how-to-play screens,
 // the mastery card, and the phaser through its real toggle and taps on tiles.
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/input/input_system.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/driver.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -448,6 +450,109 @@ TEST_F(MergeScene, PhaserThroughItsToggleAndTapsOnTiles) {
     EXPECT_NE(game().AllCells[0]->fill, nullptr);
     game().AttemptMoveDown();
     EXPECT_EQ(game().moves, 1);
+}
+
+TEST_F(MergeScene, TitleButtonsOpenTheirScreensAndMenuComesBack) {
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (const Case c :
+         {Case{"Records", "StatisticsScreen"}, Case{"HowToPlay", "TutorialScreen"}}) {
+        const std::string screen = std::string("Merge/Screens/") + c.screen;
+        Tap(Find(std::string(kMain) + "/" + c.button));
+        EXPECT_TRUE(Shown(screen)) << c.button;
+        EXPECT_FALSE(Shown(kMain)) << c.button;
+        Tap(Find(screen + "/Back"));
+        EXPECT_FALSE(Shown(screen)) << c.button;
+        EXPECT_TRUE(Shown(kMain)) << c.button;
+    }
+}
+
+// The records screen carries no memory-game panel: erasing resets the counters it shows, there
+// and on the title screen, without waiting for either to be opened again.
+TEST_F(MergeScene, RecordsScreenShowsTheCountersAndErasingResetsThem) {
+    prefs_->SetInt("easy_totalEarnedXP", 120);
+    prefs_->SetInt("easy_gamesPlayed", 7);
+    prefs_->SetInt("easy_mothersBuilt", 2);
+    prefs_->SetInt("easy_highscore", 3000);
+    Open();
+    Tap(Find(std::string(kMain) + "/Records"));
+    const std::string card = "Merge/Screens/StatisticsScreen/Card";
+    struct Line {
+        std::string path;
+        const char* before;
+        const char* after;
+    };
+    const std::vector<Line> lines = {
+        {card + "/Level/Value", "5", "0"},   {card + "/Total/Value", "120 XP", "0 XP"},
+        {card + "/Best/Value", "3000", "0"}, {card + "/Games/Value", "7", "0"},
+        {card + "/Mothers/Value", "2", "0"}, {std::string(kMain) + "/Card/Best/Value", "3000", "0"},
+    };
+    for (const Line& line : lines) {
+        EXPECT_EQ(text(line.path), line.before) << line.path;
+    }
+    shell().ResetStats();
+    for (const Line& line : lines) {
+        EXPECT_EQ(text(line.path), line.after) << line.path;
+    }
+    EXPECT_FALSE(prefs_->HasKey("easy_highscore"));
+    EXPECT_TRUE(Shown("Merge/Screens/StatisticsScreen"));
+}
+
+TEST_F(MergeScene, EraseButtonAsksFirstAndOnlyYesErases) {
+    prefs_->SetInt("easy_highscore", 900);
+    Open();
+    const std::string confirm = std::string(kSettings) + "/Confirm";
+    const auto openSettings = [&] {
+        shell().ToggleSettings(true);
+        Frames(1);
+    };
+    openSettings();
+    EXPECT_FALSE(Shown(confirm));
+    Tap(Find(std::string(kSettings) + "/Panel/Erase"));
+    EXPECT_TRUE(Shown(confirm));
+    Tap(Find(confirm + "/Box/No"));
+    EXPECT_FALSE(Shown(confirm));
+    EXPECT_EQ(prefs_->GetInt("easy_highscore"), 900);
+
+    Tap(Find(std::string(kSettings) + "/Panel/Erase"));
+    shell().ToggleSettings(false);
+    openSettings();
+    EXPECT_FALSE(Shown(confirm)) << "closing the settings drops the question";
+    EXPECT_EQ(prefs_->GetInt("easy_highscore"), 900);
+
+    Tap(Find(std::string(kSettings) + "/Panel/Erase"));
+    Tap(Find(confirm + "/Box/Yes"));
+    EXPECT_FALSE(Shown(confirm));
+    EXPECT_FALSE(prefs_->HasKey("easy_highscore"));
+    EXPECT_EQ(text(std::string(kMain) + "/Card/Best/Value"), "0");
+}
+
+TEST_F(MergeScene, LanguageListShowsTheStoredLanguageAndSwitchesIt) {
+    const std::string list = std::string(kSettings) + "/Panel/Language/Dropdown";
+    struct Case {
+        const char* stored;  // nullptr: never chosen
+        const char* shown;
+    };
+    for (const Case c :
+         {Case{nullptr, "English"}, Case{"de_DE", "Deutsch"}, Case{"ro_RO", "Română"}}) {
+        prefs_->DeleteAll();
+        if (c.stored != nullptr) {
+            prefs_->SetString("LangCode", c.stored);
+        }
+        Open();
+        shell().ToggleSettings(true);
+        Frames(1);
+        EXPECT_EQ(text(list + "/Caption"), c.shown) << c.shown;
+        EXPECT_EQ(prefs_->HasKey("LangCode"), c.stored != nullptr) << "showing it stores nothing";
+    }
+
+    auto& dropdown = Get<platform::Dropdown>(list);
+    dropdown.SetValue(2);  // Français
+    EXPECT_EQ(prefs_->GetString("LangCode"), "fr_FR");
+    EXPECT_EQ(text(std::string(kSettings) + "/Panel/Erase/Label"), "Effacer les records");
+    EXPECT_EQ(text(std::string(kMain) + "/Memory/Label"), "Mémoire");
 }
 
 }  // namespace
