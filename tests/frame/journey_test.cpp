@@ -1,0 +1,106 @@
+// The whole application as a player meets it, through the real executable: the gate on a first
+// start, a game behind the loading screen, the other game and back, a straight pass on the next
+// start, and the gate again once the statistics are erased.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+class Journey : public ::testing::Test {
+  protected:
+    Journey() {
+        dir_ = std::filesystem::temp_directory_path() / ("halvorn-journey-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    ~Journey() override { std::filesystem::remove_all(dir_); }
+
+    // A plain start (no --scene) with the one data folder of this test.
+    Outcome Start(const std::string& script) {
+        const auto file = dir_ / ("script-" + std::to_string(runs_++) + ".txt");
+        std::ofstream(file) << script;
+        const std::string command = std::string(HALVORN_EXECUTABLE) + " --headless --data-dir " +
+                                    (dir_ / "data").string() + " --script " + file.string() + " 2>&1";
+        Outcome run;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer;
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
+            run.output.append(buffer.data(), n);
+        }
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    std::filesystem::path dir_;
+    int runs_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Journey, FromTheGateThroughBothGamesAndBackToTheGateAfterErasing) {
+    const Outcome first = Start(R"(frames 2
+expect-visible Gate/Form
+expect-hidden Gate/Splash
+# Nothing chosen yet: the confirm button does not take the tap.
+tap Gate/Form/Panel/Confirm
+expect-text Gate/Form/Panel/Age -
+drag 160 1220 420 1220
+expect-text Gate/Form/Panel/Age 35
+expect-pref UsePersonalizedAds 1
+tap Gate/Form/Panel/Terms/Box
+tap Gate/Form/Panel/Confirm
+expect-pref PlayerAge absent
+tap Gate/Form/Panel/Privacy/Box
+frames 1
+tap Gate/Form/Panel/Confirm
+expect-pref PlayerAge 35
+expect-pref AgreedTOS 1
+expect-pref AgreedPP 1
+frames 2
+expect-visible Loading
+wait 0.8
+expect-visible Loading
+wait 0.6
+expect-hidden Loading
+scene
+call Memory SceneSwitcher LoadScene lead-merge
+wait 1.5
+scene
+call Merge SceneSwitcher LoadScene lead-memory
+wait 1.5
+scene
+)");
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::istringstream replies(first.output);
+    std::vector<std::string> scenes;
+    for (std::string line; std::getline(replies, line);) {
+        if (line == "ok memory" || line == "ok merge") {
+            scenes.push_back(line.substr(3));
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"memory", "merge", "memory"}));
+
+    const Outcome second = Start("frames 2\nscene\nwait 1.5\nscene\ncall Memory MainController ResetStats\n");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find("ok lead-memory"), std::string::npos) << "passes straight through";
+    EXPECT_NE(second.output.find("ok memory"), std::string::npos);
+
+    const Outcome third = Start("frames 2\nscene\nexpect-visible Gate/Form\nexpect-text Gate/Form/Panel/Age -\n");
+    EXPECT_EQ(third.status, 0) << "after erasing, the gate asks again:\n" << third.output;
+}
