@@ -59,15 +59,11 @@ void Runtime::Step(double unscaledSeconds) {
     time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);
     time_.time += unscaledSeconds * time_.timeScale;
 
-    for (FrameSystem* s : systems_) {
-        s->BeginFrame(*this);
-    }
+    ForEachSystem(&FrameSystem::BeginFrame);
     RunStarts();
     RunUpdates();
     ResumeSequences(WaitKind::NextFrame);
-    for (FrameSystem* s : systems_) {
-        s->LateUpdate(*this);
-    }
+    ForEachSystem(&FrameSystem::LateUpdate);
     DestroyPending();
     if (!requestedScene_.empty()) {
         std::string name = std::exchange(requestedScene_, {});
@@ -78,17 +74,22 @@ void Runtime::Step(double unscaledSeconds) {
         }
         inFrame_ = true;
     }
-    for (FrameSystem* s : systems_) {
-        s->Draw(*this);
-    }
+    ForEachSystem(&FrameSystem::Draw);
     ResumeSequences(WaitKind::EndOfFrame);
-    for (FrameSystem* s : systems_) {
-        s->EndFrame(*this);
-    }
+    ForEachSystem(&FrameSystem::EndFrame);
     ListCompact(starting_, &Component::startSlot_);
     ListCompact(updating_, &Component::updateSlot_);
     ListCompact(sequencing_, &Component::sequenceSlot_);
     inFrame_ = false;
+}
+
+void Runtime::ForEachSystem(void (FrameSystem::*phase)(Runtime&)) {
+    // A phase may add a system (a service made on first use while a scene activates) or remove
+    // one: walk by index over those there when the phase began.
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count && i < systems_.size(); ++i) {
+        (systems_[i]->*phase)(*this);
+    }
 }
 
 void Runtime::AddSystem(FrameSystem* system) {
@@ -361,9 +362,7 @@ void Runtime::ActivateScene(std::string name, std::unique_ptr<Object> root) {
 }
 
 void Runtime::ReplaceScene(std::string name, std::unique_ptr<Object> holder) {
-    for (FrameSystem* s : systems_) {
-        s->SceneUnloading(*this);
-    }
+    ForEachSystem(&FrameSystem::SceneUnloading);
     // The old scene goes at once, with its callbacks, before the new one wakes. Pending
     // destructions inside it go with it.
     std::erase_if(toDestroy_, [&](Object* o) { return !o->IsChildOf(*keptRoot_); });

@@ -138,6 +138,7 @@ class Runtime {
     void OnComponentHasSequences(Component& c);
     void OnComponentGone(Component& c);
 
+    void ForEachSystem(void (FrameSystem::*phase)(Runtime&));
     void RunStarts();
     void RunUpdates();
     void ResumeSequences(WaitKind phase);

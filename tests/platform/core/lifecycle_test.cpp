@@ -143,3 +143,36 @@ TEST(Lifecycle, ADisabledComponentWakesButIsNotEnabled) {
     world.Frames(1);
     EXPECT_EQ(Take(), (std::vector<std::string>{"A:OnEnable", "A:Start", "A:Update"}));
 }
+
+namespace {
+
+// A system that brings more systems into the frame loop while a phase runs, as a service made on
+// first use by a scene that activates at the end of a frame does.
+struct Spawner : platform::FrameSystem {
+    std::vector<std::unique_ptr<platform::FrameSystem>>* owned;
+    int ends = 0;
+    void EndFrame(platform::Runtime& runtime) override {
+        ++ends;
+        for (int i = 0; i < 16; ++i) {
+            owned->push_back(std::make_unique<platform::FrameSystem>());
+            runtime.AddSystem(owned->back().get());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FrameLoop, SystemsAddedDuringAPhaseJoinFromTheNextPhaseOn) {
+    World world;
+    std::vector<std::unique_ptr<platform::FrameSystem>> owned;
+    Spawner spawner;
+    spawner.owned = &owned;
+    world.runtime().AddSystem(&spawner);
+    world.Frames(3);  // under AddressSanitizer, walking a list that grew would be caught here
+    EXPECT_EQ(spawner.ends, 3);
+    EXPECT_EQ(owned.size(), 48u);
+    for (const auto& s : owned) {
+        world.runtime().RemoveSystem(s.get());
+    }
+    world.runtime().RemoveSystem(&spawner);
+}
