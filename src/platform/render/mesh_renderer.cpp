@@ -38,25 +38,10 @@ void MeshRenderer::Draw(DrawContext& context) {
         SurfacePtr scaled = ScaleSurface(m.Picture->surface(), w, h);
         cache_.Set(context.renderer(), context.life(), scaled.get(), key, false);
     }
-    if (m.Additive) {
-        context.Blit(cache_, where, c, true);
-        return;
-    }
-    SDL_SetTextureBlendMode(cache_.texture(), SDL_BLENDMODE_BLEND);
-    const Rect r = rt->rect();
-    auto byte = [](float v) {
-        return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-    };
-    const SDL_Color color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-    const SDL_Vertex quad[6] = {
-        {{r.x, r.y}, color, {0, 1}},
-        {{r.x + r.w, r.y}, color, {1, 1}},
-        {{r.x + r.w, r.y + r.h}, color, {1, 0}},
-        {{r.x, r.y}, color, {0, 1}},
-        {{r.x + r.w, r.y + r.h}, color, {1, 0}},
-        {{r.x, r.y + r.h}, color, {0, 0}},
-    };
-    context.Triangles(cache_.texture(), world, quad, 6);
+    // A blit rather than two textured triangles: the software renderer's geometry path blends
+    // every pixel through its generic loop, which made the card frames most of a level's frame,
+    // while a blit copies the solid middle and blends only the see-through rim.
+    context.Blit(cache_, where, c, m.Additive);
 }
 
 }  // namespace platform
