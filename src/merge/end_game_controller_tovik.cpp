@@ -8,7 +8,6 @@
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
-#include "platform/render/screen_capture.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
 #include "platform/ui/text.h"
@@ -16,11 +15,11 @@
 #include "progression/xp_loader_controller.h"
 #include "shared/language_broker.h"
 #include "shared/preference_keys.h"
+#include "shared/screenshot_share.h"
 
 namespace {
 
 constexpr float kBeforeRows = 1.33f;
-constexpr const char* kShareFile = "shared img.png";
 constexpr float kBetweenRows = 0.5f;
 
 void Trigger(platform::Animator* animator, const char* trigger) {
@@ -128,11 +127,5 @@ void EndGameControllerTovik::share() {
 platform::Sequence EndGameControllerTovik::TakeSSAndShare() {
     // Only once this frame has been drawn completely does the screen show the whole end screen.
     co_await platform::EndOfFrame{};
-    const std::filesystem::path file = platform::CacheDirectory() / kShareFile;
-    std::string error;
-    if (!platform::CaptureScreenToPng(runtime(), file, &error)) {
-        platform::log::Error("share: " + error);
-        co_return;
-    }
-    platform::ShareSheetOf(runtime()).Share(file, ShareSubject, ShareText);
+    ShareScreenshot(runtime(), ShareSubject, ShareText);
 }

@@ -6,7 +6,6 @@
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/picture.h"
-#include "platform/render/screen_capture.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
 #include "platform/ui/text.h"
@@ -15,6 +14,7 @@
 #include "shared/custom_button.h"
 #include "shared/language_broker.h"
 #include "shared/preference_keys.h"
+#include "shared/screenshot_share.h"
 
 namespace {
 constexpr float kFirstRowDelay = 1.33f;
@@ -173,11 +173,5 @@ platform::Sequence EndGameController::DelayedGameOver() {
 platform::Sequence EndGameController::TakeSSAndShare() {
     // Read the screen only once this frame has been drawn completely.
     co_await platform::EndOfFrame{};
-    const std::filesystem::path file = platform::CacheDirectory() / kShareFile;
-    std::string error;
-    if (!platform::CaptureScreenToPng(runtime(), file, &error)) {
-        platform::log::Error("share: " + error);
-        co_return;
-    }
-    platform::ShareSheetOf(runtime()).Share(file, ShareSubject, ShareText);
+    ShareScreenshot(runtime(), ShareSubject, ShareText);
 }

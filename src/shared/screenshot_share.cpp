@@ -1,0 +1,20 @@
+#include "shared/screenshot_share.h"
+
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/core/runtime.h"
+#include "platform/render/screen_capture.h"
+#include "platform/services/app_services.h"
+#include "platform/services/share_sheet.h"
+
+void ShareScreenshot(platform::Runtime& runtime, const std::string& subject,
+                     const std::string& text) {
+    const std::filesystem::path file = platform::CacheDirectory() / "shared img.png";
+    std::string error;
+    if (!platform::CaptureScreenToPng(runtime, file, &error)) {
+        platform::log::Error("share: " + error);
+        return;
+    }
+    platform::ShareSheetOf(runtime).Share(file, subject, text);
+}

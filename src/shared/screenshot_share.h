@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Runtime;
+}
+
+// Both games' end screens share the screen as it shows: "shared img.png" in the cache folder,
+// handed to the share sheet with a subject and a text. Call it once the frame is drawn (from a
+// sequence waiting for the end of the frame); a failure is one error line and nothing shared.
+void ShareScreenshot(platform::Runtime& runtime, const std::string& subject,
+                     const std::string& text);
