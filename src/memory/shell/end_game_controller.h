@@ -64,8 +64,6 @@ class EndGameController : public platform::Component {
     platform::Sequence DelayedGameOver();
     platform::Sequence TakeSSAndShare();
 
-    // The screenshot's name in the cache folder; each share replaces the last one.
-    static constexpr const char* kShareFile = "shared img.png";
 
   private:
     void FadeInRow(platform::Animator* row);
