@@ -29,6 +29,12 @@ std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* 
             return fail("no video");
         }
         screen->videoStarted_ = true;
+        // Without a desktop SDL may settle for a driver that shows nothing; a window nobody can
+        // see is worse than saying so.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+            return fail("no display to open a window on");
+        }
         screen->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
