@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "shared/preference_keys.h"
+#include "shared/screen_switching.h"
 
 namespace {
 
@@ -167,22 +168,11 @@ void MainControllerTovik::PlaySFX(const platform::SoundClip* audio) {
 }
 
 void MainControllerTovik::ToggleScreen(platform::Object* Screen) {
-    if (ActiveScreen != nullptr && ActiveScreen == Screen) {
-        CloseAllScreens();
-        return;
-    }
-    CloseAllScreens();
-    if (Screen != nullptr) {
-        Screen->SetActive(true);
-    }
-    ActiveScreen = Screen;
+    ToggleActiveScreen(ActiveScreen, Screen);
 }
 
 void MainControllerTovik::CloseAllScreens() {
-    if (ActiveScreen != nullptr && ActiveScreen->activeSelf()) {
-        ActiveScreen->SetActive(false);
-        ActiveScreen = nullptr;
-    }
+    CloseActiveScreen(ActiveScreen);
 }
 
 void MainControllerTovik::StartGame() {

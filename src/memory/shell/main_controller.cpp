@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "shared/preference_keys.h"
+#include "shared/screen_switching.h"
 
 namespace {
 // Canvas units the banner takes at the reference scale.
@@ -158,22 +159,11 @@ void MainController::PlaySFX(const platform::SoundClip* audio) {
 }
 
 void MainController::ToggleScreen(platform::Object* Screen) {
-    if (ActiveScreen != nullptr && ActiveScreen == Screen) {
-        CloseAllScreens();
-        return;
-    }
-    CloseAllScreens();
-    if (Screen != nullptr) {
-        Screen->SetActive(true);
-    }
-    ActiveScreen = Screen;
+    ToggleActiveScreen(ActiveScreen, Screen);
 }
 
 void MainController::CloseAllScreens() {
-    if (ActiveScreen != nullptr && ActiveScreen->activeSelf()) {
-        ActiveScreen->SetActive(false);
-        ActiveScreen = nullptr;
-    }
+    CloseActiveScreen(ActiveScreen);
 }
 
 void MainController::StartGame(std::string mode) {
