@@ -9,6 +9,7 @@
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/image.h"
+#include "shared/play_events.h"
 #include "shared/preference_keys.h"
 
 namespace {
@@ -127,6 +128,7 @@ void FillTovik::Upgrade() {
         keys::AddToCounter(runtime().prefs(), keys::Compose(keys::kMergeMode, counter), 1);
     }
     ShowValue();
+    ReportPlay(runtime(), PlayEvent::kTileMade, 2 << value);
     popLeft_ = kPopSeconds;
     object().SendMessageUpwards("ReportScore", 1 << value);
 }

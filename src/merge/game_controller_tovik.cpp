@@ -11,6 +11,7 @@
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/text.h"
+#include "shared/play_events.h"
 
 GameControllerTovik* GameControllerTovik::instance = nullptr;
 int GameControllerTovik::ticker = 0;
@@ -242,6 +243,7 @@ void GameControllerTovik::ClearBoard() {
 
 void GameControllerTovik::StartGame() {
     moves = 0;
+    phasersSpent_ = 0;
     SetScore(0);
     ClearBoard();
     StartSpawnFill();
@@ -263,6 +265,9 @@ void GameControllerTovik::EndGame() {
             "GameControllerTovik: EndGameScreen carries no EndGameControllerTovik");
         return;
     }
+    if (phasersSpent_ == 0) {
+        ReportPlay(runtime(), PlayEvent::kGameWithoutPhaser, score);
+    }
     endScreen->EndGameStats("???", moves, "???", score);
 }
 
@@ -283,6 +288,7 @@ void GameControllerTovik::UsePhaser(platform::Object* TappedCell) {
         return;
     }
     phasersLeft -= 1;
+    ++phasersSpent_;
     cell->fill->SelfDestruct();
     cell->fill = nullptr;
     const std::string board = CheckBoard();

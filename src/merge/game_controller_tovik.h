@@ -81,4 +81,6 @@ class GameControllerTovik : public platform::Component {
     CellTovik* PickEmptyCell();
     CellTovik* PlaceTile(CellTovik& cell);
     void ShowScore();
+
+    int phasersSpent_ = 0;  // this game's
 };

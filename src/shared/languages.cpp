@@ -1,5 +1,7 @@
 #include "shared/languages.h"
 
+#include <cstdio>
+
 namespace Languages {
 
 std::string_view KnownCode(std::string_view code) {
@@ -33,6 +35,19 @@ std::string_view CodeForLabel(std::string_view label) {
         return kFrench;
     }
     return kEnglish;
+}
+
+std::string DateText(std::string_view code, int year, int month, int day) {
+    char text[32];
+    const std::string_view known = KnownCode(code);
+    if (known == kEnglish) {
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+    } else if (known == kFrench) {
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", day, month, year);
+    } else {
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
+    }
+    return text;
 }
 
 }  // namespace Languages

@@ -3,6 +3,7 @@
 // The four interface languages: the code stored under "LangCode" and the label the language list
 // shows. Anything outside the table, an empty text included, is English in every direction.
 
+#include <string>
 #include <string_view>
 
 namespace Languages {
@@ -23,5 +24,9 @@ std::string_view KnownCode(std::string_view code);
 std::string_view LabelForCode(std::string_view code);
 // The code a picked label stands for; labels are compared exactly, accents and case included.
 std::string_view CodeForLabel(std::string_view label);
+
+// A calendar day the way the language writes it: 23.12.2026 in German and Romanian, 12/23/2026 in
+// English, 23/12/2026 in French.
+std::string DateText(std::string_view code, int year, int month, int day);
 
 }  // namespace Languages

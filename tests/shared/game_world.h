@@ -3,6 +3,7 @@
 // A runtime with every component class of the application over a temporary asset folder, for
 // the tests of the shared services and the progression. Each test writes the few files it needs.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,7 +21,9 @@ namespace gametest {
 class GameWorld {
   public:
     // extra adds the test's own stand-in classes to the registry.
-    explicit GameWorld(const std::function<void(platform::ClassRegistry&)>& extra = {});
+    // clockStartMs is the millisecond tick count at the first frame (the calendar day of a date).
+    explicit GameWorld(const std::function<void(platform::ClassRegistry&)>& extra = {},
+                       uint64_t clockStartMs = 0);
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;

@@ -55,7 +55,8 @@ void InstallMissingKinds(platform::Assets& assets) {
 
 }  // namespace
 
-GameWorld::GameWorld(const std::function<void(platform::ClassRegistry&)>& extra) {
+GameWorld::GameWorld(const std::function<void(platform::ClassRegistry&)>& extra,
+                     uint64_t clockStartMs) {
     static std::mt19937_64 unique{std::random_device{}()};
     root_ = std::filesystem::temp_directory_path() /
             ("halvorn-game-" + std::to_string(::getpid()) + "-" + std::to_string(unique()));
@@ -77,6 +78,7 @@ GameWorld::GameWorld(const std::function<void(platform::ClassRegistry&)>& extra)
     }
     platform::RuntimeOptions options;
     options.assetRoot = root_;
+    options.clockStartMs = clockStartMs;
     runtime_ = std::make_unique<platform::Runtime>(registry_, options);
     InstallMissingKinds(runtime_->assets());
     platform::log::SetEchoToStderr(false);

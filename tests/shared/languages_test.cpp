@@ -25,4 +25,16 @@ TEST(Languages, AnythingOutsideTheTableIsEnglish) {
     }
 }
 
+TEST(Languages, DatesAreWrittenTheLanguagesWay) {
+    struct Case {
+        const char* code;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"de_DE", "03.01.2027"}, Case{"en_US", "01/03/2027"}, Case{"fr_FR", "03/01/2027"},
+          Case{"ro_RO", "03.01.2027"}, Case{"xx_XX", "01/03/2027"}}) {
+        EXPECT_EQ(Languages::DateText(c.code, 2027, 1, 3), c.expected) << c.code;
+    }
+}
+
 }  // namespace

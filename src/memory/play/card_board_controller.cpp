@@ -10,6 +10,7 @@
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/canvas_group.h"
+#include "shared/play_events.h"
 #include "shared/preference_keys.h"
 #include "shared/settings_broker.h"
 #include "shared/vibration.h"
@@ -82,6 +83,7 @@ void CardBoardController::Awake() {
 void CardBoardController::InitLevel(int requestedLevel, std::string Mode) {
     CurrentMode = std::move(Mode);
     matchedPairs = 0;
+    wrongGuesses_ = 0;
     paused = false;
     boardInPlay = 0;
     currentLevel = requestedLevel;
@@ -144,6 +146,7 @@ platform::Sequence CardBoardController::EvaluateCard(platform::Object* card) {
         StartSequence(MatchFound(), "MatchFound");
         co_return;
     }
+    ++wrongGuesses_;
     object().SendMessageUpwards("FlippedCard", false);
     co_await platform::WaitSeconds{kMismatchDelay};
     for (platform::Object* turned : {activeCardA, activeCardB}) {
@@ -163,6 +166,7 @@ platform::Sequence CardBoardController::MatchFound() {
     if (LevelController != nullptr) {
         LevelController->PairXP += LevelController->Level;
     }
+    ReportPlay(runtime(), PlayEvent::kPairFound, 1);
     CardController* first = CardOf(activeCardA);
     CardController* second = CardOf(activeCardB);
     first->SetInteractable(false);
@@ -193,6 +197,9 @@ platform::Sequence CardBoardController::MatchFound() {
     PreferenceKeys::AddToCounter(
         runtime().prefs(), PreferenceKeys::Compose(CurrentMode, PreferenceKeys::kMatchedPairs),
         matchedPairs);
+    if (wrongGuesses_ == 0) {
+        ReportPlay(runtime(), PlayEvent::kFlawlessLevel, currentLevel);
+    }
     Advance();
 }
 

@@ -55,4 +55,6 @@ class CardBoardController : public platform::Component {
     // The cards of a board in dealing order: row by row, slot by slot, only slots tagged GameCard.
     std::vector<class CardController*> CardsOf(int board) const;
     void OpenBoardForTaps(int board);
+
+    int wrongGuesses_ = 0;  // pairs turned that did not match, this level
 };

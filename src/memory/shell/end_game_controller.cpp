@@ -1,5 +1,6 @@
 #include "memory/shell/end_game_controller.h"
 
+#include "memory/shell/statistics_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -13,7 +14,9 @@
 #include "progression/xp_loader_controller.h"
 #include "shared/custom_button.h"
 #include "shared/language_broker.h"
+#include "shared/play_events.h"
 #include "shared/preference_keys.h"
+#include "shared/scene_lookup.h"
 #include "shared/screenshot_share.h"
 
 namespace {
@@ -108,10 +111,25 @@ void EndGameController::SetModetitle() {
     }
 }
 
+// A game that ends on the final level may have earned the mode a trophy; the records stored by
+// then tell which.
+void EndGameController::ReportTrophy() {
+    auto* records = SceneLookup::FindInScene<StatisticsController>(runtime());
+    if (records == nullptr || CurrentMode.empty()) {
+        return;
+    }
+    using Award = StatisticsController::Award;
+    const Award award = records->StoredAward(CurrentMode);
+    if (award == Award::Silver || award == Award::Gold) {
+        ReportPlay(runtime(), PlayEvent::kTrophy, award == Award::Gold ? 2 : 1);
+    }
+}
+
 void EndGameController::EndGameStats(std::string higestLevel, std::string flipsUsed,
                                      std::string timeTaken, int earnedXP) {
     SetModetitle();
     const int oldTotal = PreferenceKeys::AddEarnedXP(runtime().prefs(), CurrentMode, earnedXP);
+    ReportTrophy();
     object().SendMessageUpwards("MusicChanger", std::string("victory"));
     for (platform::Animator* row :
          {Stat1Animation, Stat2Animation, Stat3Animation, ButtonContainerAnimation}) {

@@ -67,4 +67,5 @@ class EndGameController : public platform::Component {
 
   private:
     void FadeInRow(platform::Animator* row);
+    void ReportTrophy();
 };

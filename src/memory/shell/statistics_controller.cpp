@@ -160,35 +160,62 @@ void StatisticsController::SetStats(std::string Mode, std::string level, std::st
 
 void StatisticsController::EvaluateTrophies(std::string Mode, std::string level, float timer,
                                             int flips) {
-    if (level != std::to_string(FinalLevel)) {
+    const Award award = AwardFor(Mode, level, timer, flips);
+    if (award == Award::None) {
         return;
     }
     platform::Object* trophy = object().Find(Mode + "StatsHolder/" + Mode + "Trophy");
     platform::Object* dark = object().Find(Mode + "StatsHolder/" + Mode + "DarkTrophy");
     SetShown(trophy, true);
     SetShown(dark, false);
-    if (Mode == "easy") {
-        if (flips <= Rewards.easySilverFlips) {
-            SetPicture(trophy, TrophiesSprites.easySilverSprite);
-        }
-        if (flips <= Rewards.easyGoldFlips) {
-            SetPicture(trophy, TrophiesSprites.easyGoldSprite);
-        }
-    } else if (Mode == "normal") {
-        if (flips <= Rewards.normalSilverFlips) {
-            SetPicture(trophy, TrophiesSprites.normalSilverSprite);
-        }
-        if (flips <= Rewards.normalGoldFlips) {
-            SetPicture(trophy, TrophiesSprites.normalGoldSprite);
-        }
-    } else if (Mode == "hard") {
-        if (timer <= Rewards.hardSilverSeconds) {
-            SetPicture(trophy, TrophiesSprites.hardSilverSprite);
-        }
-        if (timer <= Rewards.hardGoldSeconds) {
-            SetPicture(trophy, TrophiesSprites.hardGoldSprite);
+    const auto& s = TrophiesSprites;
+    const bool easy = Mode == "easy";
+    const bool normal = Mode == "normal";
+    if (award == Award::Silver) {
+        SetPicture(trophy, easy ? s.easySilverSprite
+                                : (normal ? s.normalSilverSprite : s.hardSilverSprite));
+    } else if (award == Award::Gold) {
+        SetPicture(trophy,
+                   easy ? s.easyGoldSprite : (normal ? s.normalGoldSprite : s.hardGoldSprite));
+    }
+}
+
+StatisticsController::Award StatisticsController::AwardFor(const std::string& mode,
+                                                           const std::string& level, float timer,
+                                                           int flips) const {
+    int finalLevel = FinalLevel;
+    if (finalLevel == 0 && LevelScreen != nullptr) {
+        if (auto* flow = LevelScreen->GetComponent<::LevelController>()) {
+            finalLevel = flow->GetNoOfLevels();
         }
     }
+    if (level != std::to_string(finalLevel)) {
+        return Award::None;
+    }
+    bool silver = false;
+    bool gold = false;
+    if (mode == "easy") {
+        silver = flips <= Rewards.easySilverFlips;
+        gold = flips <= Rewards.easyGoldFlips;
+    } else if (mode == "normal") {
+        silver = flips <= Rewards.normalSilverFlips;
+        gold = flips <= Rewards.normalGoldFlips;
+    } else if (mode == "hard") {
+        silver = timer <= Rewards.hardSilverSeconds;
+        gold = timer <= Rewards.hardGoldSeconds;
+    }
+    return gold ? Award::Gold : (silver ? Award::Silver : Award::Trophy);
+}
+
+StatisticsController::Award StatisticsController::StoredAward(const std::string& mode) const {
+    const auto& prefs = runtime().prefs();
+    const std::string bestLevel = PreferenceKeys::Compose(mode, PreferenceKeys::kBestLevel);
+    if (!prefs.HasKey(bestLevel)) {
+        return Award::None;
+    }
+    return AwardFor(mode, std::to_string(prefs.GetInt(bestLevel)),
+                    prefs.GetFloat(PreferenceKeys::Compose(mode, PreferenceKeys::kBestTime)),
+                    prefs.GetInt(PreferenceKeys::Compose(mode, PreferenceKeys::kBestFlips)));
 }
 
 void StatisticsController::ResetStats() {

@@ -79,6 +79,12 @@ class StatisticsController : public platform::Component {
 
     void SetStats(std::string Mode, std::string level, std::string time, int flips, float timer);
     void EvaluateTrophies(std::string Mode, std::string level, float timer, int flips);
+    // What a mode's best game earns by the trophies' rule: a trophy once the final level was
+    // reached, silver or gold when it took few enough flips (or, against the clock, little time).
+    enum class Award { None, Trophy, Silver, Gold };
+    Award AwardFor(const std::string& mode, const std::string& level, float timer, int flips) const;
+    // The award of a mode's stored records; usable while the records screen is hidden.
+    Award StoredAward(const std::string& mode) const;
     void ResetStats();
     // Fills every mode that has records from the stored best level, time and flips.
     void ShowStoredRecords();

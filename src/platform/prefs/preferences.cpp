@@ -385,9 +385,12 @@ Preferences::ValueKind Preferences::KindOf(std::string_view key) const {
         return ValueKind::Absent;
     }
     switch (it->second.index()) {
-        case 0: return ValueKind::Int;
-        case 1: return ValueKind::Float;
-        default: return ValueKind::Text;
+        case 0:
+            return ValueKind::Int;
+        case 1:
+            return ValueKind::Float;
+        default:
+            return ValueKind::Text;
     }
 }
 
@@ -425,6 +428,7 @@ void Preferences::Set(std::string_view key, Stored value) {
     }
     // Kept even when the write failed, so the player's choice holds for the rest of the run.
     values_.insert_or_assign(std::string(key), std::move(value));
+    changed_.Broadcast(key);
 }
 
 void Preferences::DeleteAll() {
@@ -435,6 +439,7 @@ void Preferences::DeleteAll() {
         sqlite3_reset(delete_all_);
     }
     values_.clear();
+    cleared_.Broadcast();
 }
 
 void Preferences::ReportFailedWrite(std::string_view what, const char* message) {

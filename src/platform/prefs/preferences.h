@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/core/event.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -66,6 +68,11 @@ class Preferences {
 
     void DeleteAll();
 
+    // Told after every set, with its key (the new value is already readable), and after DeleteAll,
+    // so a watcher can follow progress without every writer knowing of it.
+    Event<std::string_view>& changed() { return changed_; }
+    Event<>& cleared() { return cleared_; }
+
     // The path the store was opened with, even when it runs in memory only; empty for a store
     // made by OpenInMemory.
     const std::filesystem::path& File() const { return file_; }
@@ -99,6 +106,8 @@ class Preferences {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
     int failed_writes_ = 0;
+    Event<std::string_view> changed_;
+    Event<> cleared_;
 };
 
 // The player's data folder: $XDG_DATA_HOME/halvorn, else ~/.local/share/halvorn.

@@ -249,6 +249,30 @@ TEST_F(PreferencesTest, DeleteAllClearsMemoryAndFile) {
     EXPECT_EQ(Joined(log::TakeRecent()), "");
 }
 
+// A watcher hears every set after the value is readable, and the clearing of everything.
+TEST_F(PreferencesTest, WatchersHearEachSetAndTheClear) {
+    struct Watcher {
+        Preferences* prefs;
+        std::vector<std::string> heard;
+        void Changed(std::string_view key) {
+            heard.push_back(std::string(key) + "=" + std::to_string(prefs->GetInt(key, -1)));
+        }
+        void Cleared() { heard.push_back("cleared"); }
+    };
+    auto prefs = Preferences::OpenInMemory();
+    Watcher watcher{prefs.get(), {}};
+    auto changed = prefs->changed().Subscribe<&Watcher::Changed>(&watcher);
+    {
+        auto cleared = prefs->cleared().Subscribe<&Watcher::Cleared>(&watcher);
+        prefs->SetInt("a", 1);
+        prefs->SetString("b", "x");
+        prefs->DeleteAll();
+    }
+    prefs->SetInt("a", 2);
+    prefs->DeleteAll();  // no longer watched
+    EXPECT_EQ(watcher.heard, (std::vector<std::string>{"a=1", "b=-1", "cleared", "a=2"}));
+}
+
 TEST_F(PreferencesTest, KilledWriterLosesNoSetThatReturned) {
     int report[2];
     ASSERT_EQ(pipe(report), 0);
