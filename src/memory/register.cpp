@@ -7,8 +7,12 @@
 #include "memory/play/level_controller.h"
 #include "memory/play/level_indicator_controller.h"
 #include "memory/play/main_screen_controller.h"
+#include "memory/shell/achievement_board_controller.h"
+#include "memory/shell/achievement_tracker.h"
 #include "memory/shell/end_game_controller.h"
+#include "memory/shell/guide_controller.h"
 #include "memory/shell/main_controller.h"
+#include "memory/shell/stain_controller.h"
 #include "memory/shell/statistics_controller.h"
 #include "memory/shell/stats_box_controller.h"
 #include "platform/core/reflection.h"
@@ -24,6 +28,10 @@ void RegisterMemoryComponents(platform::ClassRegistry& registry) {
     registry.Add<StatisticsController>();
     registry.Add<StatsBoxController>();
     registry.Add<MainController>();
+    registry.Add<AchievementBoardController>();
+    registry.Add<GuideController>();
+    registry.Add<StainController>();
+    registry.Add<AchievementTracker>();
     // The pictures are catalogued process-wide; a runtime asks for them by name when a scene
     // refers to one.
     registry.AddAssetKind([](platform::Assets&) { AddMemoryPictures(); });

@@ -16,6 +16,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -39,6 +40,7 @@ void RegisterToolkitComponents(ClassRegistry& registry) {
     registry.Add<LayoutGroup>();
     registry.Add<HorizontalLayoutGroup>();
     registry.Add<VerticalLayoutGroup>();
+    registry.Add<GridLayoutGroup>();
     registry.Add<Graphic>();
     registry.Add<Image>();
     registry.Add<Shape>();

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout_group.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 
@@ -21,6 +22,27 @@ std::unordered_map<const Runtime*, UiSystem*>& Systems() {
     return systems;
 }
 
+// What a group on the object decides for its children. Grids that fit their height to their rows
+// are measured first, so a group here stacks them at their new height in the same pass.
+void ArrangeChildren(Object& object, const RectTransform& rt) {
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        Object& child = *object.child(i);
+        auto* grid = child.GetComponent<GridLayoutGroup>();
+        if (grid == nullptr || !grid->FitHeight || !grid->enabled() || !child.activeSelf()) {
+            continue;
+        }
+        if (auto* childRect = child.GetComponent<RectTransform>()) {
+            grid->FitOwnHeight(*childRect, rt.rect());
+        }
+    }
+    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
+        group->Arrange(rt);
+    }
+    if (auto* grid = object.GetComponent<GridLayoutGroup>(); grid && grid->enabled()) {
+        grid->Arrange(rt);
+    }
+}
+
 void LayOut(Object& object, const Rect& parentRect) {
     if (!object.activeSelf()) {
         return;
@@ -28,9 +50,7 @@ void LayOut(Object& object, const Rect& parentRect) {
     Rect rect = parentRect;
     if (auto* rt = object.GetComponent<RectTransform>()) {
         rt->Refresh(parentRect);
-        if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
-            group->Arrange(*rt);
-        }
+        ArrangeChildren(object, *rt);
         rect = rt->rect();
     }
     for (size_t i = 0; i < object.childCount(); ++i) {
@@ -84,9 +104,7 @@ void UiSystem::RefreshLayout() {
             Rect rect{0, 0, size.x, size.y};
             if (auto* rt = object.GetComponent<RectTransform>()) {
                 rt->RefreshAsRoot(size);
-                if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) {
-                    group->Arrange(*rt);
-                }
+                ArrangeChildren(object, *rt);
                 rect = rt->rect();
             }
             for (size_t c = 0; c < object.childCount(); ++c) {
