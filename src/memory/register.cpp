@@ -1,5 +1,6 @@
 #include "memory/register.h"
 
+#include "memory/achievement_pictures.h"
 #include "memory/memory_pictures.h"
 #include "memory/play/card_board_controller.h"
 #include "memory/play/card_button.h"
@@ -35,4 +36,5 @@ void RegisterMemoryComponents(platform::ClassRegistry& registry) {
     // The pictures are catalogued process-wide; a runtime asks for them by name when a scene
     // refers to one.
     registry.AddAssetKind([](platform::Assets&) { AddMemoryPictures(); });
+    registry.AddAssetKind([](platform::Assets&) { AddAchievementPictures(); });
 }

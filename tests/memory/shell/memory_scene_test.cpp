@@ -93,8 +93,11 @@ class MemoryScene : public ::testing::Test {
         for (size_t r = 0; r < boardObject->childCount(); ++r) {
             platform::Object* row = boardObject->child(r);
             for (size_t c = 0; c < row->childCount(); ++c) {
+                // A board also holds decor (a stain) among its rows of cards.
                 auto* card = row->child(c)->GetComponent<CardController>();
-                faces[card->GetCharacter()->name()].push_back(card);
+                if (card != nullptr) {
+                    faces[card->GetCharacter()->name()].push_back(card);
+                }
             }
         }
         for (auto& [face, pair] : faces) {

@@ -126,12 +126,12 @@ TEST(Synth, EveryShippedSoundRendersAtAGoodLevel) {
         bool loops;
     };
     const Case cases[] = {
-        {"flip", 0.5, false},   {"match", 2, false},    {"mismatch", 1, false},
-        {"click", 0.2, false},  {"levelup", 4, false},  {"row", 0.5, false},
-        {"count", 0.2, false},  {"move", 0.5, false},   {"merge", 1, false},
-        {"remove", 1, false},   {"phaser", 2, false},   {"title", 60, true},
-        {"play", 60, true},     {"victory", 12, false}, {"loss", 12, false},
-        {"ambience", 60, true},
+        {"flip", 0.5, false},   {"match", 2, false},         {"mismatch", 1, false},
+        {"click", 0.2, false},  {"levelup", 4, false},       {"row", 0.5, false},
+        {"count", 0.2, false},  {"move", 0.5, false},        {"merge", 1, false},
+        {"remove", 1, false},   {"phaser", 2, false},        {"title", 60, true},
+        {"play", 60, true},     {"victory", 12, false},      {"loss", 12, false},
+        {"ambience", 60, true}, {"achievement", 1.5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
