@@ -20,6 +20,7 @@
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/slider.h"
@@ -52,6 +53,7 @@ void RegisterToolkitComponents(ClassRegistry& registry) {
     registry.Add<Button>();
     registry.Add<Toggle>();
     registry.Add<Slider>();
+    registry.Add<ScrollRect>();
     registry.Add<Dropdown>();
     registry.Add<Animator>();
 }
