@@ -1,0 +1,84 @@
+#pragma once
+
+// The game run with --console, driven the way a tester's program drives it: one command out, one
+// reply line back, for as long as the test needs.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace consoletest {
+
+class ConsoleSession {
+  public:
+    explicit ConsoleSession(const std::vector<std::string>& arguments) {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            throw std::runtime_error("no pipes for the console");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        }
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        if (spawned != 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            throw std::runtime_error("the game did not start: " + arguments[0]);
+        }
+        in_ = fdopen(toChild[1], "w");
+        out_ = fdopen(fromChild[0], "r");
+    }
+
+    ~ConsoleSession() {
+        if (in_ != nullptr) {
+            std::fputs("quit\n", in_);
+            std::fclose(in_);
+        }
+        if (out_ != nullptr) {
+            std::fclose(out_);
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    // The reply to one command, without its line end; empty when the game has gone.
+    std::string Ask(const std::string& command) {
+        std::fputs((command + "\n").c_str(), in_);
+        std::fflush(in_);
+        std::string line;
+        for (int c = std::fgetc(out_); c != EOF && c != '\n'; c = std::fgetc(out_)) {
+            line.push_back(static_cast<char>(c));
+        }
+        return line;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+};
+
+}  // namespace consoletest
