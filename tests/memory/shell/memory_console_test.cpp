@@ -49,6 +49,7 @@ TEST(MemoryConsole, APlayerTurnsCardsGivesUpAndPlaysTheSameModeAgain) {
 frames 3
 tap Memory/Screens/MainScreen/Normal
 frames 3
+played
 expect-visible Memory/Screens/LevelScreen
 expect-hidden Memory/Screens/MainScreen
 expect-text Memory/Screens/LevelScreen/Hud/Flips "14 flips left"
@@ -75,4 +76,7 @@ expect-text Memory/Screens/LevelScreen/Hud/Flips "14 flips left"
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ok false"), std::string::npos) << "the third card stays down\n"
                                                               << run.output;
+    EXPECT_NE(run.output.find("Memory/Effects:click"), std::string::npos)
+        << "a pressed button clicks\n"
+        << run.output;
 }
