@@ -69,6 +69,7 @@ TEST(MergeConsole, TitleToPlayToTheEndScreen) {
 expect-visible Merge/Screens/MainScreen
 expect-hidden Merge/Screens/LevelScreen
 tap Merge/Screens/MainScreen/Play
+played
 expect-visible Merge/Screens/LevelScreen
 expect-hidden Merge/Screens/MainScreen
 expect-text Merge/Screens/LevelScreen/Hud/Score/Value 0
@@ -96,6 +97,9 @@ expect-visible Merge/Screens/LevelScreen
 expect-text Merge/Screens/LevelScreen/Hud/Moves/Value 0
 )");
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Merge/Audio/Effects:click"), std::string::npos)
+        << "a pressed button clicks\n"
+        << run.output;
     std::filesystem::remove_all(data);
 }
 
