@@ -32,11 +32,7 @@ constexpr float kFace = 61;  // the face inside the rim
 
 // ---- Colours
 
-Color Hex(uint32_t rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 255) / 255.0f,
-            static_cast<float>((rgb >> 8) & 255) / 255.0f, static_cast<float>(rgb & 255) / 255.0f,
-            a};
-}
+using platform::Hex;
 
 Color Darker(Color c, float by) {
     return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a};

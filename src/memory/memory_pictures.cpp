@@ -20,11 +20,7 @@ namespace draw = platform::draw;
 constexpr float kPi = 3.14159265f;
 constexpr int kChar = 200;
 
-Color Hex(uint32_t rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 255) / 255.0f,
-            static_cast<float>((rgb >> 8) & 255) / 255.0f, static_cast<float>(rgb & 255) / 255.0f,
-            a};
-}
+using platform::Hex;
 
 Color Darker(Color c, float by) {
     return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a};

@@ -21,11 +21,7 @@ constexpr int kTileSize = 220;
 constexpr float kTurn = 45.0f;  // the board's turn on screen; the digits are turned back by it
 constexpr float kPi = 3.14159265f;
 
-Color Hex(uint32_t rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 255) / 255.0f,
-            static_cast<float>((rgb >> 8) & 255) / 255.0f, static_cast<float>(rgb & 255) / 255.0f,
-            a};
-}
+using platform::Hex;
 
 // Each step has its own lightness as well as its own hue, so neighbours in the sequence stay
 // apart for players who tell colours apart poorly; the border style changes every few steps.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,5 +81,18 @@ class ConsoleSession {
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
 };
+
+// The list of a reply ("ok a<TAB>b" gives a and b); empty for an error or a bare "ok".
+inline std::vector<std::string> ListOf(const std::string& reply) {
+    std::vector<std::string> items;
+    if (reply.rfind("ok ", 0) != 0) {
+        return items;
+    }
+    std::istringstream in(reply.substr(3));
+    for (std::string item; std::getline(in, item, '\t');) {
+        items.push_back(item);
+    }
+    return items;
+}
 
 }  // namespace consoletest

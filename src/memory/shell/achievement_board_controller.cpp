@@ -10,6 +10,7 @@
 #include "shared/language_broker.h"
 #include "shared/preference_keys.h"
 #include "shared/scene_lookup.h"
+#include "shared/show.h"
 #include "shared/text_case.h"
 
 namespace {
@@ -29,31 +30,6 @@ constexpr size_t kUnlockedIcon = 3;
 
 platform::Object* ChildAt(platform::Object* parent, size_t index) {
     return parent != nullptr ? parent->child(index) : nullptr;
-}
-
-void SetShown(platform::Object* target, bool shown) {
-    if (target != nullptr) {
-        target->SetActive(shown);
-    }
-}
-
-// A rich label is a text too, so this reaches the plain and the rich one alike.
-void ShowText(platform::Object* holder, const std::string& text) {
-    if (holder == nullptr) {
-        return;
-    }
-    for (platform::Text* shown : holder->GetComponents<platform::Text>()) {
-        shown->SetText(text);
-    }
-}
-
-void SetPicture(platform::Object* holder, const platform::Picture* picture) {
-    if (holder == nullptr) {
-        return;
-    }
-    if (auto* image = holder->GetComponent<platform::Image>()) {
-        image->SetPicture(picture);
-    }
 }
 
 }  // namespace
@@ -124,25 +100,25 @@ void AchievementBoardController::EvaluateAchievements() {
         const std::string title = capitals(achievement.Title);
         const std::string description = capitals(achievement.Description);
 
-        ShowText(ChildAt(locked, kLockedDescription), description);
-        ShowText(ChildAt(locked, kLockedTitle), title);
-        SetShown(locked, !achievement.isHidden);
-        SetShown(unlocked, false);
-        SetShown(hidden, achievement.isHidden);
+        Show::Text(ChildAt(locked, kLockedDescription), description);
+        Show::Text(ChildAt(locked, kLockedTitle), title);
+        Show::Shown(locked, !achievement.isHidden);
+        Show::Shown(unlocked, false);
+        Show::Shown(hidden, achievement.isHidden);
 
         const std::string key =
             PreferenceKeys::Compose(PreferenceKeys::kAchievement, achievement.Uid);
         if (prefs.HasKey(key) && prefs.GetInt(key) == 1) {
             ++AchievementsCounter;
-            SetShown(locked, false);
-            SetShown(unlocked, true);
-            SetShown(hidden, false);
+            Show::Shown(locked, false);
+            Show::Shown(unlocked, true);
+            Show::Shown(hidden, false);
             const std::string date = prefs.GetString(
                 PreferenceKeys::Compose(PreferenceKeys::kAchievementDate, achievement.Uid));
-            ShowText(ChildAt(unlocked, kUnlockedDate), UpperCase(date, langCode));
-            ShowText(ChildAt(unlocked, kUnlockedDescription), description);
-            ShowText(ChildAt(unlocked, kUnlockedTitle), title);
-            SetPicture(ChildAt(unlocked, kUnlockedIcon), achievement.Icon);
+            Show::Text(ChildAt(unlocked, kUnlockedDate), UpperCase(date, langCode));
+            Show::Text(ChildAt(unlocked, kUnlockedDescription), description);
+            Show::Text(ChildAt(unlocked, kUnlockedTitle), title);
+            Show::Picture(ChildAt(unlocked, kUnlockedIcon), achievement.Icon);
         }
     }
 
@@ -151,7 +127,7 @@ void AchievementBoardController::EvaluateAchievements() {
 
 void AchievementBoardController::EvaluateSlider() {
     const int count = static_cast<int>(AchievementPool.size());
-    ShowText(SliderText, std::to_string(AchievementsCounter) + " / " + std::to_string(count));
+    Show::Text(SliderText, std::to_string(AchievementsCounter) + " / " + std::to_string(count));
     if (SliderFill == nullptr) {
         return;
     }

@@ -10,14 +10,13 @@
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
 #include "progression/mastery_levels_controller.h"
 #include "shared/language_broker.h"
 #include "shared/languages.h"
 #include "shared/play_events.h"
 #include "shared/preference_keys.h"
 #include "shared/scene_lookup.h"
+#include "shared/show.h"
 #include "shared/text_case.h"
 
 namespace keys = PreferenceKeys;
@@ -184,15 +183,9 @@ void AchievementTracker::ShowNotice(const std::string& uid) {
     }
     const std::string langCode =
         runtime().prefs().GetString(keys::kLangCode, keys::kDefaultLangCode);
-    if (NoticeTitle != nullptr) {
-        for (platform::Text* text : NoticeTitle->GetComponents<platform::Text>()) {
-            text->SetText(UpperCase(title, langCode));
-        }
-    }
-    if (NoticeIcon != nullptr && icon != nullptr) {
-        if (auto* image = NoticeIcon->GetComponent<platform::Image>()) {
-            image->SetPicture(icon);
-        }
+    Show::Text(NoticeTitle, UpperCase(title, langCode));
+    if (icon != nullptr) {
+        Show::Picture(NoticeIcon, icon);
     }
     if (Notice != nullptr) {
         Notice->Play(NoticeState, -1, 0);

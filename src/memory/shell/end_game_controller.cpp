@@ -18,6 +18,7 @@
 #include "shared/preference_keys.h"
 #include "shared/scene_lookup.h"
 #include "shared/screenshot_share.h"
+#include "shared/show.h"
 
 namespace {
 constexpr float kFirstRowDelay = 1.33f;
@@ -25,18 +26,6 @@ constexpr float kRowInterval = 0.5f;
 
 platform::Text* TextOf(platform::Object* holder) {
     return holder != nullptr ? holder->GetComponent<platform::Text>() : nullptr;
-}
-
-void ShowText(platform::Object* holder, const std::string& text) {
-    if (platform::Text* shown = TextOf(holder)) {
-        shown->SetText(text);
-    }
-}
-
-void SetShown(platform::Object* target, bool shown) {
-    if (target != nullptr) {
-        target->SetActive(shown);
-    }
 }
 
 void Fire(platform::Animator* animator, const char* trigger) {
@@ -135,12 +124,12 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
          {Stat1Animation, Stat2Animation, Stat3Animation, ButtonContainerAnimation}) {
         Fire(row, "Idle");
     }
-    SetShown(LossResult, false);
-    SetShown(WinResult, true);
-    SetShown(ShareButton, true);
-    ShowText(HighestLevel, higestLevel);
-    ShowText(FlipsText, flipsUsed);
-    ShowText(TimeText, timeTaken);
+    Show::Shown(LossResult, false);
+    Show::Shown(WinResult, true);
+    Show::Shown(ShareButton, true);
+    Show::Text(HighestLevel, higestLevel);
+    Show::Text(FlipsText, flipsUsed);
+    Show::Text(TimeText, timeTaken);
     object().SendMessageUpwards("ToggleScreen", &object());
     // The panel counts on a shown screen, so it starts only once the shell has opened this one.
     if (XPLoader != nullptr) {
@@ -152,9 +141,9 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
 void EndGameController::GameOver() {
     Fire(ButtonContainerAnimation, "Idle");
     object().SendMessageUpwards("MusicChanger", std::string("loss"));
-    SetShown(WinResult, false);
-    SetShown(LossResult, true);
-    SetShown(ShareButton, false);
+    Show::Shown(WinResult, false);
+    Show::Shown(LossResult, true);
+    Show::Shown(ShareButton, false);
     object().SendMessageUpwards("ToggleScreen", &object());
     StartSequence(DelayedGameOver(), "DelayedGameOver");
 }

@@ -7,17 +7,9 @@
 #include "platform/core/runtime.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
+#include "shared/show.h"
 
 namespace {
-
-void SetPicture(platform::Object* holder, const platform::Picture* picture) {
-    if (holder == nullptr) {
-        return;
-    }
-    if (auto* image = holder->GetComponent<platform::Image>()) {
-        image->SetPicture(picture);
-    }
-}
 
 // The control the player pressed last: the interface's selected control, if any.
 platform::Object* PressedControl(platform::Runtime& runtime) {
@@ -67,7 +59,7 @@ void GuideController::OpenScreen(platform::Object* Screen) {
     Screen->SetActive(true);
     ActiveScreen = Screen;
     ActiveButton = PressedControl(runtime());
-    SetPicture(ActiveButton, Sprites.ActiveSprite);
+    Show::Picture(ActiveButton, Sprites.ActiveSprite);
 }
 
 void GuideController::CloseAllScreens() {
@@ -76,6 +68,6 @@ void GuideController::CloseAllScreens() {
     }
     ActiveScreen->SetActive(false);
     ActiveScreen = nullptr;
-    SetPicture(ActiveButton, Sprites.InactiveSprite);
+    Show::Picture(ActiveButton, Sprites.InactiveSprite);
     ActiveButton = nullptr;
 }

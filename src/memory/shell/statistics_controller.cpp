@@ -8,32 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "shared/preference_keys.h"
-
-namespace {
-void SetShown(platform::Object* target, bool shown) {
-    if (target != nullptr) {
-        target->SetActive(shown);
-    }
-}
-
-void ShowText(platform::Object* holder, const std::string& text) {
-    if (holder == nullptr) {
-        return;
-    }
-    if (auto* shown = holder->GetComponent<platform::Text>()) {
-        shown->SetText(text);
-    }
-}
-
-void SetPicture(platform::Object* holder, const platform::Picture* picture) {
-    if (holder == nullptr) {
-        return;
-    }
-    if (auto* image = holder->GetComponent<platform::Image>()) {
-        image->SetPicture(picture);
-    }
-}
-}  // namespace
+#include "shared/show.h"
 
 void StatisticsController::ModeUndiscovered::Describe(
     platform::RecordBuilder<ModeUndiscovered>& r) {
@@ -137,23 +112,23 @@ void StatisticsController::SetStats(std::string Mode, std::string level, std::st
                                     int flips, float timer) {
     const auto& prefs = runtime().prefs();
     if (Mode == "easy" && prefs.HasKey("easyBestLevel")) {
-        SetShown(Undiscovered.EasyUndiscovered, false);
-        SetShown(Undiscovered.EasyStats, true);
-        ShowText(ModeText.EasyLevelText, level);
-        ShowText(ModeText.EasyBestTimeText, time);
-        ShowText(ModeText.EasyBestFlipsText, std::to_string(flips));
+        Show::Shown(Undiscovered.EasyUndiscovered, false);
+        Show::Shown(Undiscovered.EasyStats, true);
+        Show::Text(ModeText.EasyLevelText, level);
+        Show::Text(ModeText.EasyBestTimeText, time);
+        Show::Text(ModeText.EasyBestFlipsText, std::to_string(flips));
     } else if (Mode == "normal" && prefs.HasKey("normalBestLevel")) {
-        SetShown(Undiscovered.NormalUndiscovered, false);
-        SetShown(Undiscovered.NormalStats, true);
-        ShowText(ModeText.NormalLevelText, level);
-        ShowText(ModeText.NormalBestTimeText, time);
-        ShowText(ModeText.NormalBestFlipsText, std::to_string(flips));
+        Show::Shown(Undiscovered.NormalUndiscovered, false);
+        Show::Shown(Undiscovered.NormalStats, true);
+        Show::Text(ModeText.NormalLevelText, level);
+        Show::Text(ModeText.NormalBestTimeText, time);
+        Show::Text(ModeText.NormalBestFlipsText, std::to_string(flips));
     } else if (Mode == "hard" && prefs.HasKey("hardBestLevel")) {
-        SetShown(Undiscovered.HardUndiscovered, false);
-        SetShown(Undiscovered.HardStats, true);
-        ShowText(ModeText.HardLevelText, level);
-        ShowText(ModeText.HardBestTimeText, time);
-        ShowText(ModeText.HardBestFlipsText, std::to_string(flips));
+        Show::Shown(Undiscovered.HardUndiscovered, false);
+        Show::Shown(Undiscovered.HardStats, true);
+        Show::Text(ModeText.HardLevelText, level);
+        Show::Text(ModeText.HardBestTimeText, time);
+        Show::Text(ModeText.HardBestFlipsText, std::to_string(flips));
     }
     EvaluateTrophies(Mode, level, timer, flips);
 }
@@ -166,17 +141,17 @@ void StatisticsController::EvaluateTrophies(std::string Mode, std::string level,
     }
     platform::Object* trophy = object().Find(Mode + "StatsHolder/" + Mode + "Trophy");
     platform::Object* dark = object().Find(Mode + "StatsHolder/" + Mode + "DarkTrophy");
-    SetShown(trophy, true);
-    SetShown(dark, false);
+    Show::Shown(trophy, true);
+    Show::Shown(dark, false);
     const auto& s = TrophiesSprites;
     const bool easy = Mode == "easy";
     const bool normal = Mode == "normal";
     if (award == Award::Silver) {
-        SetPicture(trophy, easy ? s.easySilverSprite
-                                : (normal ? s.normalSilverSprite : s.hardSilverSprite));
+        Show::Picture(trophy, easy ? s.easySilverSprite
+                                   : (normal ? s.normalSilverSprite : s.hardSilverSprite));
     } else if (award == Award::Gold) {
-        SetPicture(trophy,
-                   easy ? s.easyGoldSprite : (normal ? s.normalGoldSprite : s.hardGoldSprite));
+        Show::Picture(trophy,
+                      easy ? s.easyGoldSprite : (normal ? s.normalGoldSprite : s.hardGoldSprite));
     }
 }
 
@@ -219,16 +194,16 @@ StatisticsController::Award StatisticsController::StoredAward(const std::string&
 }
 
 void StatisticsController::ResetStats() {
-    SetShown(Undiscovered.EasyUndiscovered, true);
-    SetShown(Undiscovered.EasyStats, false);
-    SetShown(Undiscovered.NormalUndiscovered, true);
-    SetShown(Undiscovered.NormalStats, false);
-    SetShown(Undiscovered.HardUndiscovered, true);
-    SetShown(Undiscovered.HardStats, false);
-    SetShown(Trophies.EasyTrophy, false);
-    SetShown(Trophies.EasyDarkTrophy, true);
-    SetShown(Trophies.NormalTrophy, false);
-    SetShown(Trophies.NormalDarkTrophy, true);
-    SetShown(Trophies.HardTrophy, false);
-    SetShown(Trophies.HardDarkTrophy, true);
+    Show::Shown(Undiscovered.EasyUndiscovered, true);
+    Show::Shown(Undiscovered.EasyStats, false);
+    Show::Shown(Undiscovered.NormalUndiscovered, true);
+    Show::Shown(Undiscovered.NormalStats, false);
+    Show::Shown(Undiscovered.HardUndiscovered, true);
+    Show::Shown(Undiscovered.HardStats, false);
+    Show::Shown(Trophies.EasyTrophy, false);
+    Show::Shown(Trophies.EasyDarkTrophy, true);
+    Show::Shown(Trophies.NormalTrophy, false);
+    Show::Shown(Trophies.NormalDarkTrophy, true);
+    Show::Shown(Trophies.HardTrophy, false);
+    Show::Shown(Trophies.HardDarkTrophy, true);
 }

@@ -20,12 +20,6 @@ std::optional<size_t> RatingRank(const std::string& rating) {
     return std::nullopt;
 }
 
-Color Hex(uint32_t rgb) {
-    return Color{static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
-                 static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
-                 static_cast<float>(rgb & 0xff) / 255.0f, 1.0f};
-}
-
 }  // namespace
 
 const std::vector<HouseBanner>& HouseBanners() {

@@ -42,6 +42,13 @@ struct Color {
     }
 };
 
+// A colour written 0xRRGGBB, as the art is.
+constexpr Color Hex(uint32_t rgb, float alpha = 1) {
+    return {static_cast<float>((rgb >> 16) & 255) / 255.0f,
+            static_cast<float>((rgb >> 8) & 255) / 255.0f, static_cast<float>(rgb & 255) / 255.0f,
+            alpha};
+}
+
 // A 2-D affine transform (the scene is flat; z only orders drawing):
 // | a c tx |
 // | b d ty |

@@ -13,12 +13,6 @@ namespace {
 constexpr int kCardW = 240, kCardH = 320;
 constexpr float kPi = 3.14159265f;
 
-Color Hex(uint32_t rgb, float a = 1) {
-    return {static_cast<float>((rgb >> 16) & 255) / 255.0f,
-            static_cast<float>((rgb >> 8) & 255) / 255.0f, static_cast<float>(rgb & 255) / 255.0f,
-            a};
-}
-
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points) {
     std::vector<Vec2> v;
     for (int i = 0; i < points * 2; ++i) {

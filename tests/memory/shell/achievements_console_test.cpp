@@ -16,6 +16,7 @@
 namespace {
 
 using consoletest::ConsoleSession;
+using consoletest::ListOf;
 
 // 2027-01-03 at noon UTC, so the unlock date is the same in every nearby time zone.
 constexpr const char* kNoonMs = "1798977600000";
@@ -23,19 +24,6 @@ constexpr const char* kUids[] = {
     "first_pair",  "first_level", "easy_run",  "normal_run",    "hard_run",    "silver_trophy",
     "gold_trophy", "sharp_eyes",  "mastery",   "perfect_level", "first_merge", "tile_512",
     "tile_1024",   "tile_2048",   "tile_4096", "high_score",    "bare_hands",  "regular"};
-
-std::vector<std::string> Fields(const std::string& reply) {
-    // "ok a<TAB>b": the reply's list after "ok ".
-    std::vector<std::string> fields;
-    if (reply.rfind("ok ", 0) != 0) {
-        return fields;
-    }
-    std::istringstream in(reply.substr(3));
-    for (std::string field; std::getline(in, field, '\t');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -75,11 +63,11 @@ class AchievementsConsole : public ::testing::Test {
     void PlayFirstBoardWithoutAWrongGuess() {
         const std::string board = "Memory/Screens/LevelScreen/Container/Layout/Board0";
         std::map<std::string, std::vector<std::string>> byFace;
-        for (const std::string& row : Fields(Ask("children " + board))) {
+        for (const std::string& row : ListOf(Ask("children " + board))) {
             if (row.rfind("Row", 0) != 0) {
                 continue;
             }
-            for (const std::string& card : Fields(Ask("children " + board + "/" + row))) {
+            for (const std::string& card : ListOf(Ask("children " + board + "/" + row))) {
                 const std::string path = board + "/" + row + "/" + card;
                 const std::string character = Value("get " + path + " CardController Character");
                 byFace[Value("get " + Quoted(character) + " Image Picture")].push_back(path);
@@ -125,7 +113,7 @@ TEST_F(AchievementsConsole, PlayUnlocksThemInBothGamesAndErasingLocksThemAgain) 
     Ok("tap Memory/Screens/MainScreen/Achievements");
     Ok("frames 2");
     const std::string memoryBoard = "Memory/Screens/AchievementsScreen/List/Board";
-    EXPECT_EQ(Fields(Ask("children " + memoryBoard)).size(), std::size(kUids));
+    EXPECT_EQ(ListOf(Ask("children " + memoryBoard)).size(), std::size(kUids));
     EXPECT_EQ(Value("text Memory/Screens/AchievementsScreen/Header/Progress/Counter"), "3 / 18");
     EXPECT_EQ(Value("get Memory/Screens/AchievementsScreen/Header/Progress/Bar Slider Value"),
               "16");
@@ -192,7 +180,7 @@ TEST_F(AchievementsConsole, PlayUnlocksThemInBothGamesAndErasingLocksThemAgain) 
     EXPECT_EQ(Value("get Merge/Screens/AchievementsScreen/Header/Progress/Bar Slider Value"), "0");
     EXPECT_TRUE(Visible(mergeBoard + "/first_pair/Locked"));
     EXPECT_TRUE(Visible(mergeBoard + "/perfect_level/Hidden"));
-    EXPECT_EQ(Fields(Ask("children " + mergeBoard)).size(), std::size(kUids));
+    EXPECT_EQ(ListOf(Ask("children " + mergeBoard)).size(), std::size(kUids));
 }
 
 }  // namespace

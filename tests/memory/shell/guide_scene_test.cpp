@@ -17,23 +17,12 @@
 namespace {
 
 using consoletest::ConsoleSession;
+using consoletest::ListOf;
 
 const std::string kGuide = "Memory/Screens/TutorialScreen";
 const std::string kMain = "Memory/Screens/MainScreen";
 const std::string kLayout = "Memory/Screens/LevelScreen/Container/Layout";
 constexpr const char* kModes[] = {"Easy", "Normal", "Hard"};
-
-std::vector<std::string> Fields(const std::string& reply) {
-    std::vector<std::string> fields;
-    if (reply.rfind("ok ", 0) != 0) {
-        return fields;
-    }
-    std::istringstream in(reply.substr(3));
-    for (std::string field; std::getline(in, field, '\t');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
 
 class GuideScene : public ::testing::Test {
   protected:
@@ -140,10 +129,10 @@ TEST_F(GuideScene, AWholeGameDealsEveryBoardWithAStainUnderItThatIsNeverThePools
     for (int level = 1; level <= levels; ++level) {
         ASSERT_EQ(Value("get " + flow), std::to_string(level));
         Ok("frames 2");
-        for (const std::string& board : Fields(Ask("children " + kLayout))) {
+        for (const std::string& board : ListOf(Ask("children " + kLayout))) {
             const std::string boardPath = kLayout + "/" + board;
             // The stain lies first, drawn under the rows.
-            ASSERT_EQ(Fields(Ask("children " + boardPath)).at(0), "Stain") << boardPath;
+            ASSERT_EQ(ListOf(Ask("children " + boardPath)).at(0), "Stain") << boardPath;
             const std::string picture = boardPath + "/Stain/Holder/Spot/Picture";
             const std::string shown = Picture(picture);
             EXPECT_TRUE(shown == "memory-stain-0" || shown == "memory-stain-1" ||
@@ -153,11 +142,11 @@ TEST_F(GuideScene, AWholeGameDealsEveryBoardWithAStainUnderItThatIsNeverThePools
 
             // The player turns the board's pairs, having seen every face.
             std::map<std::string, std::vector<std::string>> byFace;
-            for (const std::string& row : Fields(Ask("children " + boardPath))) {
+            for (const std::string& row : ListOf(Ask("children " + boardPath))) {
                 if (row.rfind("Row", 0) != 0) {
                     continue;
                 }
-                for (const std::string& card : Fields(Ask("children " + boardPath + "/" + row))) {
+                for (const std::string& card : ListOf(Ask("children " + boardPath + "/" + row))) {
                     const std::string cardPath = boardPath + "/" + row + "/" + card;
                     byFace[Picture(cardPath + "/Body/Front/Character")].push_back(cardPath);
                 }
