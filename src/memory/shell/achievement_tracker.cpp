@@ -70,6 +70,14 @@ void AchievementTracker::OnEnable() {
 }
 
 void AchievementTracker::Start() {
+    for (const Rule& rule : Rules) {
+        if (rule.Kind != kCounters && rule.Kind != kMastery && rule.Kind != kMoment) {
+            platform::log::Warning("achievement \"" + rule.Uid + "\" on " + object().Path() +
+                                   " has the rule kind \"" + rule.Kind +
+                                   "\", which is none of Counters, Mastery, Moment; play never "
+                                   "unlocks it");
+        }
+    }
     CheckStoredProgress({});
 }
 

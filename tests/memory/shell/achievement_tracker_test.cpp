@@ -6,14 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/audio/play_record.h"
+#include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/text.h"
 #include "shared/game_world.h"
 #include "shared/play_events.h"
 
 namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line + "\n";
+    }
+    return all;
+}
 
 // 2027-01-03 12:00 UTC: the same calendar day in every time zone within eleven hours of it.
 constexpr uint64_t kNoonMs = 1798977600000;
@@ -143,6 +153,19 @@ TEST_F(AchievementTrackerTest, ErasingTheStoreLocksEverythingAndDropsWaitingNoti
     EXPECT_EQ(world_.Get<platform::Text>("World/Title").Content, "");
     Report("memory.pair", 1);
     EXPECT_TRUE(Unlocked("pair"));
+}
+
+TEST_F(AchievementTrackerTest, ARuleOfAnUnknownKindIsNamedAtStart) {
+    std::string scene = kScene;
+    const std::string known = R"("Kind": "Counters")";
+    scene.replace(scene.find(known), known.size(), R"("Kind": "Count")");
+    Start(scene);
+    const std::string log = Joined(platform::log::TakeRecent());
+    EXPECT_NE(log.find(R"(achievement "levels" on World has the rule kind "Count")"),
+              std::string::npos)
+        << log;
+    world_.prefs().SetInt("a_levels", 9);
+    EXPECT_FALSE(Unlocked("levels"));
 }
 
 }  // namespace
