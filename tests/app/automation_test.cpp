@@ -3,22 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "app/console_session.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using consoletest::Outcome;
 
 class Automation : public ::testing::Test {
   protected:
@@ -37,18 +34,8 @@ class Automation : public ::testing::Test {
         const auto script = dir_ / (name + ".txt");
         std::ofstream(script) << text;
         const auto data = dir_ / (name + "-data");
-        const std::string command = std::string(HALVORN_EXECUTABLE) + " --headless --scene " +
-                                    scene + " --data-dir " + data.string() + " " + extra +
-                                    " --script " + script.string() + " 2>&1";
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-            outcome.output.append(buffer.data(), n);
-        }
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+        return consoletest::RunGame("--headless --scene " + scene + " --data-dir " + data.string() +
+                                    " " + extra + " --script " + script.string());
     }
     std::string File(const std::string& name) {
         std::ifstream in(dir_ / name, std::ios::binary);

@@ -2,37 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "app/console_session.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using consoletest::Outcome;
 
-// Runs halvorn with arguments (no shell metacharacters in them) and collects what it prints.
 Outcome Halvorn(const std::string& arguments) {
-    const std::string command = std::string(HALVORN_EXECUTABLE) + " " + arguments + " 2>&1";
-    Outcome run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return consoletest::RunGame(arguments);
 }
 
 std::filesystem::path TempDir(const std::string& name) {

@@ -1,12 +1,14 @@
 #pragma once
 
-// The game run with --console, driven the way a tester's program drives it: one command out, one
-// reply line back, for as long as the test needs.
+// The game run as a test runs it: once with its arguments, collecting everything it prints, or
+// with --console, driven the way a tester's program drives it: one command out, one reply line
+// back, for as long as the test needs.
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +18,29 @@
 extern char** environ;
 
 namespace consoletest {
+
+struct Outcome {
+    int status = -1;     // the exit status; -1 when the game did not exit normally
+    std::string output;  // standard output and standard error together
+};
+
+// Runs the game with these arguments (paths and words without shell metacharacters) until it
+// exits.
+inline Outcome RunGame(const std::string& arguments) {
+    const std::string command = std::string(HALVORN_EXECUTABLE) + " " + arguments + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        run.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
 
 class ConsoleSession {
   public:

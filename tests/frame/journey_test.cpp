@@ -4,27 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "app/console_session.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using consoletest::Outcome;
 
 class Journey : public ::testing::Test {
   protected:
     Journey() {
-        dir_ = std::filesystem::temp_directory_path() / ("halvorn-journey-" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("halvorn-journey-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -34,17 +32,8 @@ class Journey : public ::testing::Test {
     Outcome Start(const std::string& script) {
         const auto file = dir_ / ("script-" + std::to_string(runs_++) + ".txt");
         std::ofstream(file) << script;
-        const std::string command = std::string(HALVORN_EXECUTABLE) + " --headless --data-dir " +
-                                    (dir_ / "data").string() + " --script " + file.string() + " 2>&1";
-        Outcome run;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-            run.output.append(buffer.data(), n);
-        }
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return consoletest::RunGame("--headless --data-dir " + (dir_ / "data").string() +
+                                    " --script " + file.string());
     }
 
     std::filesystem::path dir_;
@@ -96,11 +85,13 @@ scene
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"memory", "merge", "memory"}));
 
-    const Outcome second = Start("frames 2\nscene\nwait 1.5\nscene\ncall Memory MainController ResetStats\n");
+    const Outcome second =
+        Start("frames 2\nscene\nwait 1.5\nscene\ncall Memory MainController ResetStats\n");
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("ok lead-memory"), std::string::npos) << "passes straight through";
     EXPECT_NE(second.output.find("ok memory"), std::string::npos);
 
-    const Outcome third = Start("frames 2\nscene\nexpect-visible Gate/Form\nexpect-text Gate/Form/Panel/Age -\n");
+    const Outcome third =
+        Start("frames 2\nscene\nexpect-visible Gate/Form\nexpect-text Gate/Form/Panel/Age -\n");
     EXPECT_EQ(third.status, 0) << "after erasing, the gate asks again:\n" << third.output;
 }

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,31 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "app/console_session.h"
+
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using consoletest::Outcome;
 
 Outcome RunScript(const std::filesystem::path& data, const std::string& script) {
     const std::filesystem::path file = data / "merge.txt";
     std::ofstream(file) << script;
-    const std::string command = std::string(HALVORN_EXECUTABLE) +
-                                " --headless --scene merge --seed 4 --clock-ms 0 --data-dir " +
-                                data.string() + " --script " + file.string() + " 2>&1";
-    Outcome run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return consoletest::RunGame("--headless --scene merge --seed 4 --clock-ms 0 --data-dir " +
+                                data.string() + " --script " + file.string());
 }
 
 std::filesystem::path FreshDataDir() {

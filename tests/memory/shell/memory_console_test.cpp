@@ -1,23 +1,20 @@
 // The memory scene driven the way testers and level designers drive it: the halvorn executable
 // with a console script, every tap through the real input path.
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "app/console_session.h"
+
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using consoletest::Outcome;
 
 Outcome RunScript(const std::string& script) {
     const auto dir = std::filesystem::temp_directory_path() /
@@ -25,19 +22,9 @@ Outcome RunScript(const std::string& script) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "script.txt") << script;
-    const std::string command = std::string(HALVORN_EXECUTABLE) +
-                                " --headless --scene memory --seed 1 --clock-ms 0 --data-dir " +
-                                dir.string() + " --script " + (dir / "script.txt").string() +
-                                " 2>&1";
-    Outcome run{-1, {}};
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-            run.output.append(buffer.data(), n);
-        }
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const Outcome run =
+        consoletest::RunGame("--headless --scene memory --seed 1 --clock-ms 0 --data-dir " +
+                             dir.string() + " --script " + (dir / "script.txt").string());
     std::filesystem::remove_all(dir);
     return run;
 }
