@@ -56,6 +56,7 @@ bool CachedTexture::Holds(SDL_Renderer* renderer, uint64_t key) const {
 }
 
 void CachedTexture::Clear() {
+    ClearTurned();
     if (texture_ != nullptr && !life_.expired()) {
         SDL_DestroyTexture(texture_);
     }
@@ -82,6 +83,56 @@ bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
     opaque_ = opaque;
     core_ = opaque ? SDL_Rect{} : OpaqueCore(pixels);
     return true;
+}
+
+void CachedTexture::ClearTurned() const {
+    if (turned_.texture != nullptr && !life_.expired()) {
+        SDL_DestroyTexture(turned_.texture);
+    }
+    turned_ = {};
+}
+
+SDL_Texture* CachedTexture::Turned(int width, int height, double angle, int flip,
+                                   SDL_Rect& size) const {
+    if (texture_ == nullptr || life_.expired()) {
+        return nullptr;
+    }
+    if (turned_.texture != nullptr && turned_.width == width && turned_.height == height &&
+        turned_.angle == angle && turned_.flip == flip) {
+        size = turned_.size;
+        return turned_.texture;
+    }
+    ClearTurned();
+    const double turn = angle * 3.14159265358979 / 180.0;
+    const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+    const int w = static_cast<int>(std::ceil(width * c + height * s)) + 2;
+    const int h = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(texture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture_, 255);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    const SDL_FRect box{(static_cast<float>(w) - static_cast<float>(width)) / 2,
+                        (static_cast<float>(h) - static_cast<float>(height)) / 2,
+                        static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyExF(renderer_, texture_, nullptr, &box, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    turned_ = {made, width, height, flip, angle, SDL_Rect{0, 0, w, h}};
+    size = turned_.size;
+    return made;
 }
 
 KeyHash& KeyHash::Add(const void* data, size_t size) {
@@ -193,6 +244,20 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
     if (where.upright) {
         SDL_RenderCopyEx(renderer_, t, nullptr, &where.box, 0, nullptr,
                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Turned: the turned copy made once is copied upright, with this draw's tint.
+    const int w = static_cast<int>(std::lround(where.width));
+    const int h = static_cast<int>(std::lround(where.height));
+    SDL_Rect size{};
+    if (SDL_Texture* turned = texture.Turned(w, h, where.angle, flip, size)) {
+        SDL_SetTextureColorMod(turned, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(turned, Byte(a));
+        SDL_SetTextureBlendMode(turned, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        const SDL_FRect box{where.centre.x - static_cast<float>(size.w) / 2,
+                            where.centre.y - static_cast<float>(size.h) / 2,
+                            static_cast<float>(size.w), static_cast<float>(size.h)};
+        SDL_RenderCopyF(renderer_, turned, nullptr, &box);
         return;
     }
     const SDL_FRect box{where.centre.x - where.width / 2, where.centre.y - where.height / 2,

@@ -37,9 +37,22 @@ class CachedTexture {
     // The largest rectangle around the centre with no see-through pixel (empty when small): it is
     // copied without blending, several times faster, and only the rim around it is blended.
     const SDL_Rect& opaqueCore() const { return core_; }
+    // The texture turned by angle degrees at a pixel size, on a transparent rectangle that holds
+    // it, kept for the next frame: the software renderer would otherwise turn every pixel anew
+    // on each copy. Null when the renderer cannot make it.
+    SDL_Texture* Turned(int width, int height, double angle, int flip, SDL_Rect& size) const;
 
   private:
+    struct TurnedCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0, flip = 0;
+        double angle = 0;
+        SDL_Rect size{};
+    };
+    void ClearTurned() const;
+
     SDL_Texture* texture_ = nullptr;
+    mutable TurnedCopy turned_;  // a cache of what texture_ shows
     SDL_Rect core_{};
     SDL_Renderer* renderer_ = nullptr;
     std::weak_ptr<void> life_;
