@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -45,6 +46,42 @@ SDL_Rect OpaqueCore(SDL_Surface* s) {
     return core.w * core.h * 2 > s->w * s->h ? core : SDL_Rect{};
 }
 
+// A copy whose see-through pixels next to visible ones take their neighbour's colour (still
+// see-through): a turned copy samples smoothly across the edge, and would otherwise mix in the
+// black of the empty pixels as a dark seam. Null when the picture is not in the usual format.
+SurfacePtr WithEdgeColours(SDL_Surface* s) {
+    if (s->format->format != kPixelFormat) {
+        return nullptr;
+    }
+    SurfacePtr copy = NewSurface(s->w, s->h);
+    if (!copy) {
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        std::copy_n(PixelRow(s, y), s->w, PixelRow(copy.get(), y));
+    }
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = PixelRow(copy.get(), y);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) != 0) {
+                continue;
+            }
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= s->w || ny >= s->h) {
+                    continue;
+                }
+                const Uint32 near = PixelRow(s, ny)[nx];
+                if ((near >> 24) != 0) {
+                    row[x] = near & 0x00ffffffu;
+                    break;
+                }
+            }
+        }
+    }
+    return copy;
+}
+
 }  // namespace
 
 CachedTexture::~CachedTexture() {
@@ -71,7 +108,8 @@ bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
     if (pixels == nullptr) {
         return false;
     }
-    texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
+    SurfacePtr edged = opaque ? nullptr : WithEdgeColours(pixels);
+    texture_ = SDL_CreateTextureFromSurface(renderer, edged ? edged.get() : pixels);
     if (texture_ == nullptr) {
         return false;
     }
@@ -123,11 +161,16 @@ SDL_Texture* CachedTexture::Turned(int width, int height, double angle, int flip
     SDL_SetTextureColorMod(texture_, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture_, 255);
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    // Turned pixels are sampled smoothly, so edges and digits stay clean at any angle.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture_, &mode);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     const SDL_FRect box{(static_cast<float>(w) - static_cast<float>(width)) / 2,
                         (static_cast<float>(h) - static_cast<float>(height)) / 2,
                         static_cast<float>(width), static_cast<float>(height)};
     SDL_RenderCopyExF(renderer_, texture_, nullptr, &box, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureScaleMode(texture_, mode);
     SDL_SetRenderTarget(renderer_, target);
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     turned_ = {made, width, height, flip, angle, SDL_Rect{0, 0, w, h}};
