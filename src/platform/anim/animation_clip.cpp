@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "platform/core/object.h"
-#include "platform/core/scene_file.h"
+#include "platform/render/asset_file.h"
 #include "platform/render/picture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -67,16 +66,11 @@ bool Components(const std::string& name, std::vector<Property>& out) {
 
 std::unique_ptr<Asset> Load(Assets& assets, std::string_view name, std::string& error) {
     const std::string label = "animations/" + std::string(name) + ".clip.json";
-    if (!std::filesystem::exists(assets.root() / label)) {
-        error = "there is no " + label;
+    const std::optional<nlohmann::json> read = ReadAssetJson(assets, label, error);
+    if (!read) {
         return nullptr;
     }
-    SceneFile file = ReadJsonFile(assets.root() / label, label);
-    if (!file.ok()) {
-        error = file.ErrorText();
-        return nullptr;
-    }
-    const nlohmann::json& j = file.json;
+    const nlohmann::json& j = *read;
     auto fail = [&](const std::string& where, const std::string& what) {
         error = label + ": " + where + ": " + what;
         return nullptr;

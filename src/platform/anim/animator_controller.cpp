@@ -1,10 +1,9 @@
 #include "platform/anim/animator_controller.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/anim/animation_clip.h"
-#include "platform/core/scene_file.h"
+#include "platform/render/asset_file.h"
 
 namespace platform {
 
@@ -25,20 +24,15 @@ namespace {
 
 std::unique_ptr<Asset> Load(Assets& assets, std::string_view name, std::string& error) {
     const std::string label = "animations/" + std::string(name) + ".controller.json";
-    if (!std::filesystem::exists(assets.root() / label)) {
-        error = "there is no " + label;
-        return nullptr;
-    }
-    SceneFile file = ReadJsonFile(assets.root() / label, label);
-    if (!file.ok()) {
-        error = file.ErrorText();
+    const std::optional<nlohmann::json> read = ReadAssetJson(assets, label, error);
+    if (!read) {
         return nullptr;
     }
     auto fail = [&](const std::string& where, const std::string& what) {
         error = label + ": " + where + ": " + what;
         return nullptr;
     };
-    const nlohmann::json& j = file.json;
+    const nlohmann::json& j = *read;
     if (!j.is_object() || !j.contains("Layers") || !j["Layers"].is_array() || j["Layers"].empty()) {
         return fail("/Layers", "a controller needs at least one layer");
     }

@@ -36,24 +36,33 @@ class FileContext : public LoadContext {
 
 }  // namespace
 
-bool LoadRecordFile(Assets& assets, std::string_view folder, std::string_view name,
-                    const RecordInfo& record, void* target, std::string& error) {
-    const std::string label = std::string(folder) + "/" + std::string(name) + ".json";
+std::optional<nlohmann::json> ReadAssetJson(Assets& assets, const std::string& label,
+                                            std::string& error) {
     if (!std::filesystem::exists(assets.root() / label)) {
         error = "there is no " + label;
-        return false;
+        return std::nullopt;
     }
     SceneFile file = ReadJsonFile(assets.root() / label, label);
     if (!file.ok()) {
         error = file.ErrorText();
+        return std::nullopt;
+    }
+    return std::move(file.json);
+}
+
+bool LoadRecordFile(Assets& assets, std::string_view folder, std::string_view name,
+                    const RecordInfo& record, void* target, std::string& error) {
+    const std::string label = std::string(folder) + "/" + std::string(name) + ".json";
+    const std::optional<nlohmann::json> json = ReadAssetJson(assets, label, error);
+    if (!json) {
         return false;
     }
-    if (!file.json.is_object()) {
+    if (!json->is_object()) {
         error = label + ": expected a JSON object of fields";
         return false;
     }
     FileContext context(assets, label);
-    record.Load(target, file.json, context);
+    record.Load(target, *json, context);
     error = context.errors;
     return error.empty();
 }

@@ -1,12 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/assets.h"
 #include "platform/core/reflection.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
+
+// The JSON of the asset file assets/LABEL (LABEL as error messages name it:
+// "animations/x.clip.json"); nothing, with the reason in error, when it is missing or not valid
+// JSON.
+std::optional<nlohmann::json> ReadAssetJson(Assets& assets, const std::string& label,
+                                            std::string& error);
 
 // Reads a data-file asset (a font, a material, an animation) whose fields are a described record,
 // with the same field formats as scene files. The file is assets/FOLDER/NAME.json; false with
