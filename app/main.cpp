@@ -76,6 +76,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& options = *parsed;
+    if (options.help) {
+        std::printf("%s\n%s", HelpText(), UsageText());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("halvorn %s\n", HALVORN_VERSION);
+        return 0;
+    }
     const bool automated = options.console || !options.script.empty();
 
     const std::filesystem::path dataDir = options.dataDir.empty()

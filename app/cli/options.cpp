@@ -15,8 +15,29 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* UsageText() {
     return "usage: halvorn [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--clock-ms N]\n"
-           "               [--size WxH] [--script FILE | --console] [--frames N] [--screenshot "
-           "FILE]\n";
+           "               [--size WxH] [--script FILE | --console] [--frames N]\n"
+           "               [--screenshot FILE]\n"
+           "       halvorn --help | --version\n";
+}
+
+const char* HelpText() {
+    return "halvorn: two casual puzzle games, a memory card game and a 4 x 4 tile-merging game.\n"
+           "Without options it opens a window; the mouse is the finger and Escape is the back "
+           "key.\n"
+           "\n"
+           "  --headless         draw off-screen, without a window\n"
+           "  --scene NAME       start in this scene instead of the first-start gate\n"
+           "  --data-dir DIR     keep the preference store, the log and the cache in DIR\n"
+           "  --seed N           seed the random sources (headless runs use 0)\n"
+           "  --clock-ms N       start the wall clock at N milliseconds since 1970\n"
+           "  --size WxH         the window's size in points, or the headless picture's in "
+           "pixels\n"
+           "  --console          play by typing commands on standard input, one reply a line\n"
+           "  --script FILE      run the console's commands from FILE and exit\n"
+           "  --frames N         headless without a script: run N frames (300)\n"
+           "  --screenshot FILE  headless without a script: save the last frame as PNG\n"
+           "  --help             print this help and exit\n"
+           "  --version          print the version and exit\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -29,6 +50,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
         if (arg == "--console") {
             options.console = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options.version = true;
             continue;
         }
         static const std::string_view kWithValue[] = {"--scene",    "--data-dir",  "--seed",

@@ -15,6 +15,9 @@ struct Options {
     int height = 0;
     std::string script;
     bool console = false;
+    // --help and --version answer and end the run.
+    bool help = false;
+    bool version = false;
     // Plain headless runs: how many frames, and a screenshot of the last one.
     int frames = 300;
     std::string screenshot;
@@ -22,4 +25,7 @@ struct Options {
 
 // Parses the arguments; on a mistake returns nullopt and fills error.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// The usage lines, printed after a mistake.
 const char* UsageText();
+// What the program is and every option, for --help.
+const char* HelpText();

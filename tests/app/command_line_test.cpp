@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/console_session.h"
@@ -27,17 +28,84 @@ std::filesystem::path TempDir(const std::string& name) {
     return dir;
 }
 
+// The two streams of a run kept apart.
+struct Streams {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Streams HalvornStreams(const std::string& arguments) {
+    const auto errFile =
+        std::filesystem::temp_directory_path() / ("halvorn-cli-stderr-" + std::to_string(getpid()));
+    Streams run;
+    const std::string command =
+        std::string(HALVORN_EXECUTABLE) + " " + arguments + " 2>" + errFile.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        run.out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    run.err.assign((std::istreambuf_iterator<char>(err)), {});
+    std::filesystem::remove(errFile);
+    return run;
+}
+
 }  // namespace
 
-TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolder) {
+TEST(CommandLine, HelpNamesEveryOptionAndVersionTheBuiltVersionBothOnStandardOutput) {
+    const Streams help = HalvornStreams("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option :
+         {"--headless", "--scene", "--data-dir", "--seed", "--clock-ms", "--size", "--console",
+          "--script", "--frames", "--screenshot", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+    const Streams version = HalvornStreams("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("halvorn ") + HALVORN_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLine, AMistakeIsOneLineThenTheUsageOnStandardErrorWithStatusTwo) {
+    const struct {
+        std::string arguments;
+        std::string line;
+    } cases[] = {
+        {"--bogus", "halvorn: unknown option --bogus"},
+        {"stray", "halvorn: unknown option stray"},
+        {"--headless --seed", "halvorn: --seed needs a value"},
+        {"--headless --seed many", "halvorn: --seed does not take many"},
+        {"--size 0x800", "halvorn: --size does not take 0x800"},
+        {"--frames -3", "halvorn: --frames does not take -3"},
+        {"--console --script x.txt", "halvorn: --script and --console exclude each other"},
+    };
+    for (const auto& c : cases) {
+        const Streams run = HalvornStreams(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line) << c.arguments;
+        EXPECT_EQ(run.err.substr(run.err.find('\n') + 1).rfind("usage: halvorn", 0), 0u) << run.err;
+    }
+}
+
+TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolderNotTheTerminal) {
     const auto data = TempDir("demo");
     const Outcome run = Halvorn("--headless --scene demo --frames 150 --data-dir " + data.string());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("demo: count 3"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("demo: cleared"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output, "");
     std::ifstream log(data / "halvorn.log");
     std::string text((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(text.find("demo: launched 3"), std::string::npos);
+    EXPECT_NE(text.find("demo: count 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("demo: launched 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("demo: cleared"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite"));
     std::filesystem::remove_all(data);
 }
