@@ -7,9 +7,10 @@
 
 namespace platform {
 
-// The platform log. Every line goes to standard error and, once a file is opened, to the log file
-// of the data directory. Lines are also kept in memory so the automation console and tests can
-// read what was written since they last looked.
+// The platform log. Every line goes, once a file is opened, to the log file of the data
+// directory; warnings and errors also go to standard error, so the terminal stays quiet on a
+// normal run and a player still sees what went wrong. Lines are also kept in memory so the
+// automation console and tests can read what was written since they last looked.
 namespace log {
 
 enum class Level { Info, Warning, Error };
@@ -25,7 +26,9 @@ inline void Error(std::string_view line) {
     Write(Level::Error, line);
 }
 
-// Opens (appending) the log file; lines written before stay out of it.
+// Opens (appending) the log file; lines written before stay out of it. A file that cannot be
+// opened, or that stops taking lines (a full disk), is named in a warning on standard error and
+// left: warnings and errors keep reaching standard error.
 void OpenFile(const std::filesystem::path& path);
 void CloseFile();
 
