@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,6 +15,48 @@ namespace platform {
 namespace {
 
 constexpr int kChannels = 32;
+
+// The sound servers first; plain ALSA last, since without a sound card it is the one that fails.
+constexpr const char* kSystemDrivers[] = {"pipewire", "pulseaudio", "alsa"};
+
+// ALSA's library writes its own complaints to standard error when no card answers (eight lines
+// for a machine without sound). SDL loads the library itself; we hand it a handler that keeps
+// quiet, since the failure reaches us through SDL as well.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    static const bool done = [] {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* library = SDL_LoadObject("libasound.so.2");
+        if (library == nullptr) {
+            return true;
+        }
+        auto* set = reinterpret_cast<int (*)(Handler)>(
+            SDL_LoadFunction(library, "snd_lib_error_set_handler"));
+        if (set != nullptr) {
+            set(&QuietAlsa);
+        }
+        return true;  // the library stays loaded, so the handler stays in place
+    }();
+    (void)done;
+}
+
+// One driver tried: SDL's audio part started with it and the mixer opened on it.
+bool OpenWith(const char* driver, std::string& error) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // No format change allowed: SDL converts, so our samples can be handed over as they are.
+    if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, 1024, nullptr, 0) !=
+        0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
 
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -42,21 +86,25 @@ bool AudioDevice::Open() {
     if (open_ || failed_) {
         return open_;
     }
-    // The hint only matters while the audio part of SDL is not yet running, as here.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, output_ == AudioOutput::Null ? "dummy" : "");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failed_ = true;
-        log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
-                     "); the game goes on silently");
-        return false;
+    // The hint only matters while the audio part of SDL is not yet running, as here. A player's
+    // own SDL_AUDIODRIVER wins over our order.
+    std::string error;
+    bool opened = false;
+    if (output_ == AudioOutput::Null) {
+        opened = OpenWith("dummy", error);
+    } else if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) {
+        opened = OpenWith(chosen, error);
+    } else {
+        SilenceAlsa();
+        for (const char* driver : kSystemDrivers) {
+            if ((opened = OpenWith(driver, error))) {
+                break;
+            }
+        }
     }
-    // No format change allowed: SDL converts, so our samples can be handed over as they are.
-    if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, 1024, nullptr, 0) !=
-        0) {
+    if (!opened) {
         failed_ = true;
-        log::Warning(std::string("audio: no sound device (") + Mix_GetError() +
-                     "); the game goes on silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        log::Warning("audio: no sound device (" + error + "); the game goes on silently");
         return false;
     }
     Mix_AllocateChannels(kChannels);
