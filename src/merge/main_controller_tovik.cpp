@@ -150,8 +150,8 @@ void MainControllerTovik::MusicChanger(std::string type) {
 void MainControllerTovik::SetBannerHeight() {
     const float offset =
         ScaleOf(runtime(), BannerGhost) * kBannerHeight / ScaleOf(runtime(), &object());
-    for (platform::Object* screen :
-         {MainScreen, LevelScreen, SettingsScreen, EndGameScreen, StatisticsScreen}) {
+    for (platform::Object* screen : {MainScreen, LevelScreen, SettingsScreen, EndGameScreen,
+                                     StatisticsScreen, TutorialScreen, AchievementsScreen}) {
         if (screen == nullptr) {
             continue;
         }

@@ -144,8 +144,8 @@ float MainController::CanvasScaleOf(platform::Object* holder) {
 void MainController::SetBannerHeight() {
     const float own = CanvasScaleOf(&object());
     const float offset = CanvasScaleOf(BannerGhost) * kBannerHeight / (own != 0 ? own : 1.0f);
-    for (platform::Object* screen :
-         {MainScreen, LevelScreen, SettingsScreen, EndGameScreen, StatisticsScreen}) {
+    for (platform::Object* screen : {MainScreen, LevelScreen, SettingsScreen, EndGameScreen,
+                                     StatisticsScreen, TutorialScreen, AchievementsScreen}) {
         if (auto* padder = ComponentOn<BannerPadder>(screen)) {
             padder->AdjustPadding(offset);
         }
