@@ -139,6 +139,8 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
 }
 
 void EndGameController::GameOver() {
+    // A lost game names its own mode too, not the one of the game shown before it.
+    SetModetitle();
     Fire(ButtonContainerAnimation, "Idle");
     object().SendMessageUpwards("MusicChanger", std::string("loss"));
     Show::Shown(WinResult, false);

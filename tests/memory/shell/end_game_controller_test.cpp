@@ -106,12 +106,39 @@ TEST_F(EndScreen, ALossShowsTheLossBlockWithoutSharingAndStoresNothing) {
     EXPECT_EQ(world.probe().seen,
               (std::vector<std::string>{"MusicChanger:loss", "ToggleScreen:End"}));
     EXPECT_FALSE(world.prefs().HasKey("normal_totalEarnedXP"));
-    EXPECT_EQ(world.Get<platform::Text>("Shell/End/Title").Content, "") << "title left as it was";
     world.Seconds(1.3);
     EXPECT_EQ(State("Buttons"), "Idle");
     world.Seconds(0.05);
     EXPECT_EQ(State("Buttons"), "FadeIn");
     EXPECT_EQ(State("Row1"), "Idle");
+}
+
+// The title names the mode of the game just ended, won or lost, whatever was shown before.
+TEST_F(EndScreen, TheTitleNamesTheModeOfTheGameJustEnded) {
+    struct Game {
+        const char* mode;
+        bool won;
+        const char* title;
+        platform::Color color;
+    };
+    const Game games[] = {
+        {"hard", false, "mode_time_attack", {1, 0, 0, 1}},  // a first game lost
+        {"easy", true, "mode_relaxed", {0, 1, 0, 1}},
+        {"hard", false, "mode_time_attack", {1, 0, 0, 1}},  // a loss after a win of another mode
+        {"normal", false, "mode_flip", {0, 0, 1, 1}},
+        {"normal", true, "mode_flip", {0, 0, 1, 1}},
+    };
+    for (const Game& game : games) {
+        screen().SetCurrentMode(game.mode);
+        if (game.won) {
+            screen().EndGameStats("2", "10", "00:30", 5);
+        } else {
+            screen().GameOver();
+        }
+        const auto& title = world.Get<platform::Text>("Shell/End/Title");
+        EXPECT_EQ(title.Content, game.title) << game.mode << (game.won ? " won" : " lost");
+        EXPECT_EQ(title.Color, game.color) << game.mode << (game.won ? " won" : " lost");
+    }
 }
 
 TEST_F(EndScreen, ReplayAsksTheShellForTheModeOfTheLastGame) {
