@@ -1,6 +1,7 @@
 #include "platform/core/object.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
@@ -99,25 +100,52 @@ Object* Object::Find(std::string_view path) const {
             at = at->parent_;
             continue;
         }
-        const Object* next = nullptr;
-        for (const auto& c : at->children_) {
-            if (c->name_ == segment) {
-                next = c.get();
-                break;
-            }
-        }
-        at = next;
+        at = at->ChildNamed(segment);
     }
     return const_cast<Object*>(at);
+}
+
+// "Name" is the first child of that name, "Name#2" the third.
+Object* Object::ChildNamed(std::string_view segment) const {
+    std::string_view name = segment;
+    size_t wanted = 0;
+    if (const size_t hash = segment.rfind('#'); hash != std::string_view::npos) {
+        const std::string_view digits = segment.substr(hash + 1);
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), wanted);
+        if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
+            name = segment.substr(0, hash);
+        } else {
+            wanted = 0;
+        }
+    }
+    for (const auto& c : children_) {
+        if (c->name_ == name && wanted-- == 0) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+std::string Object::PathSegment() const {
+    size_t earlier = 0;
+    if (parent_ != nullptr) {
+        for (const auto& c : parent_->children_) {
+            if (c.get() == this) {
+                break;
+            }
+            earlier += c->name_ == name_ ? 1 : 0;
+        }
+    }
+    return earlier == 0 ? name_ : name_ + "#" + std::to_string(earlier);
 }
 
 std::string Object::Path() const {
     if (isSceneRoot_) {
         return "";
     }
-    std::string path = name_;
+    std::string path = PathSegment();
     for (const Object* p = parent_; p != nullptr && !p->isSceneRoot_; p = p->parent_) {
-        path = p->name_ + "/" + path;
+        path = p->PathSegment() + "/" + path;
     }
     return path;
 }

@@ -45,8 +45,10 @@ class Object {
     int siblingIndex() const;
     void SetSiblingIndex(int index);
     // The descendant at a slash-separated path of names relative to this object ("Panel/Play").
+    // Among children of the same name, "Tile" is the first and "Tile#1" the second.
     Object* Find(std::string_view path) const;
-    // The slash-separated path of names from the scene root ("Shell/Screens/Level").
+    // The slash-separated path of names from the scene root ("Shell/Screens/Level"), which Find
+    // resolves back to this object: a child with an earlier sibling of its name gets "#N".
     std::string Path() const;
     // Moves the object under another parent (nullptr: the scene root). With keepWorldPosition
     // the object stays where it is on the screen; otherwise its local values are kept.
@@ -95,6 +97,8 @@ class Object {
     int SendMessageUpwards(std::string_view operation, const Value& argument = {});
 
   private:
+    Object* ChildNamed(std::string_view segment) const;
+    std::string PathSegment() const;
     friend class Runtime;
     friend class SceneBuilder;
 

@@ -28,8 +28,8 @@ TEST(DemoSound, TheDemoPlaysItsMusicAndEveryPieceClicksWithoutAnError) {
     }
     // The launcher places a piece every half second, from its first Start.
     EXPECT_EQ(played, (std::vector<std::string>{"Music title@0", "Demo/Pieces/Piece click@1",
-                                                "Demo/Pieces/Piece click@31",
-                                                "Demo/Pieces/Piece click@61"}));
+                                                "Demo/Pieces/Piece#1 click@31",
+                                                "Demo/Pieces/Piece#2 click@61"}));
     for (const std::string& line : platform::log::TakeRecent()) {
         EXPECT_FALSE(line.starts_with("error: ") || line.starts_with("warning: ")) << line;
     }
