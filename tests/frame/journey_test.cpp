@@ -95,3 +95,16 @@ scene
         Start("frames 2\nscene\nexpect-visible Gate/Form\nexpect-text Gate/Form/Panel/Age -\n");
     EXPECT_EQ(third.status, 0) << "after erasing, the gate asks again:\n" << third.output;
 }
+
+TEST_F(Journey, TheGatesBackKeyQuitsAndTheConsoleSaysSo) {
+    // A script ends with the game, successfully, and runs none of its later lines.
+    const Outcome script = Start("frames 2\nkey escape\nscene\nexpect-visible Nowhere\n");
+    EXPECT_EQ(script.status, 0) << script.output;
+    EXPECT_EQ(script.output, "ok\nok\n");
+
+    consoletest::ConsoleSession console(
+        {HALVORN_EXECUTABLE, "--headless", "--console", "--data-dir", (dir_ / "console").string()});
+    EXPECT_EQ(console.Ask("key escape"), "ok");
+    EXPECT_EQ(console.Ask("scene"), "error: the game has quit");
+    EXPECT_EQ(console.Ask("quit"), "ok");
+}

@@ -136,6 +136,45 @@ std::optional<std::vector<std::string>> Console::Split(std::string_view line) {
     return words;
 }
 
+std::string Console::Command::Usage() const {
+    return arguments.empty() ? std::string(name) : std::string(name) + " " + std::string(arguments);
+}
+
+std::span<const Console::Command> Console::Commands() {
+    static const Command kCommands[] = {
+        {"frames", "N", 1, 1, &Console::Frames},
+        {"wait", "SECONDS", 1, 1, &Console::Wait},
+        {"tap", "PATH", 1, 1, &Console::TapObject},
+        {"where", "PATH", 1, 1, &Console::Where},
+        {"tap-at", "X Y", 2, 2, &Console::TapAt},
+        {"drag", "X1 Y1 X2 Y2 [FRAMES]", 4, 5, &Console::Drag},
+        {"key", "w|a|s|d|escape", 1, 1, &Console::Key},
+        {"text", "PATH", 1, 1, &Console::Text},
+        {"visible", "PATH", 1, 1, &Console::Visible},
+        {"exists", "PATH", 1, 1, &Console::Exists},
+        {"get", "PATH COMPONENT FIELD", 3, 3, &Console::Get},
+        {"call", "PATH COMPONENT OPERATION [ARG ...]", 3, kAnyNumber, &Console::Call},
+        {"send", "PATH MESSAGE [ARG]", 2, 3, &Console::Send},
+        {"send-up", "PATH MESSAGE [ARG]", 2, 3, &Console::Send},
+        {"find-tag", "TAG", 1, 1, &Console::FindTag},
+        {"children", "PATH", 1, 1, &Console::Children},
+        {"pref", "KEY", 1, 1, &Console::Pref},
+        {"set-pref", "KEY int|float|text VALUE", 3, 3, &Console::SetPref},
+        {"clear-prefs", "", 0, 0, &Console::ClearPrefs},
+        {"log", "", 0, 0, &Console::Log},
+        {"played", "", 0, 0, &Console::Played},
+        {"screenshot", "FILE", 1, 1, &Console::Screenshot},
+        {"scene", "", 0, 0, &Console::Scene},
+        {"expect-text", "PATH TEXT", 2, 2, &Console::ExpectText},
+        {"expect-visible", "PATH", 1, 1, &Console::ExpectShown},
+        {"expect-hidden", "PATH", 1, 1, &Console::ExpectShown},
+        {"expect-pref", "KEY VALUE", 2, 2, &Console::ExpectPref},
+        {"expect-log", "TEXT", 1, 1, &Console::ExpectLog},
+        {"quit", "", 0, kAnyNumber, &Console::Quit},
+    };
+    return kCommands;
+}
+
 Reply Console::Execute(std::string_view line) {
     for (std::string& l : log::TakeRecent()) {
         logSinceLook_.push_back(std::move(l));
@@ -147,7 +186,20 @@ Reply Console::Execute(std::string_view line) {
     if (words->empty()) {
         return Ok();
     }
-    Reply reply = Run(*words);
+    const auto commands = Commands();
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const Command& c) { return c.name == (*words)[0]; });
+    if (command == commands.end()) {
+        return Unrunnable("unknown command " + (*words)[0]);
+    }
+    if (runtime_.quitRequested() && command->run != &Console::Quit) {
+        return Unrunnable("the game has quit");
+    }
+    const size_t arguments = words->size() - 1;
+    if (arguments < command->minArguments || arguments > command->maxArguments) {
+        return Unrunnable("usage: " + command->Usage());
+    }
+    Reply reply = (this->*command->run)(*words);
     for (std::string& l : log::TakeRecent()) {
         logSinceLook_.push_back(std::move(l));
     }
@@ -179,19 +231,23 @@ std::optional<Value> Console::Argument(const std::string& word, Reply& reply) {
     return Value(word);  // a text: quoted on the line, or a single word
 }
 
-Reply Console::Frames(int count) {
-    for (int i = 0; i < count && !runtime_.quitRequested(); ++i) {
-        hooks_.step(frameSeconds_);
+std::optional<Value> Console::ArgumentAs(const std::string& type, const std::string& word,
+                                         Reply& reply) {
+    if (type == FieldTraits<std::string>::Name()) {
+        return Value(word);
     }
-    return Ok();
+    if (type == FieldTraits<float>::Name() || type == FieldTraits<double>::Name()) {
+        if (const auto number = Number(word)) {
+            return Value(static_cast<float>(*number));
+        }
+    }
+    // Any other type is read from the word itself; a word that does not fit reaches the
+    // operation as it reads, which names the type it wanted.
+    return Argument(word, reply);
 }
 
-Reply Console::WaitSeconds(double seconds) {
-    const double target = runtime_.time().time + seconds;
-    for (int i = 0; runtime_.time().time + 1e-6 < target; ++i) {
-        if (i == kMaxWaitFrames || runtime_.time().timeScale == 0) {
-            return Unrunnable("game time does not advance (time scale 0?)");
-        }
+Reply Console::Step(int frames) {
+    for (int i = 0; i < frames && !runtime_.quitRequested(); ++i) {
         hooks_.step(frameSeconds_);
     }
     return Ok();
@@ -208,316 +264,349 @@ Reply Console::Tap(Vec2 at) {
     return Ok();
 }
 
-Reply Console::Run(const std::vector<std::string>& w) {
-    const std::string& command = w[0];
-    const size_t args = w.size() - 1;
-    auto needs = [&](size_t min, size_t max, const char* usage) -> std::optional<Reply> {
-        if (args < min || args > max) {
-            return Unrunnable("usage: " + std::string(usage));
-        }
+std::optional<std::string> Console::ShownText(const std::string& path, Reply& reply) {
+    Object* o = Resolve(path, reply);
+    if (o == nullptr) {
         return std::nullopt;
-    };
-    Reply reply;
+    }
+    auto text = hooks_.textOf ? hooks_.textOf(*o) : std::nullopt;
+    if (!text) {
+        reply = Unrunnable(Quote(path) + " shows no text");
+    }
+    return text;
+}
 
-    if (command == "frames") {
-        if (auto bad = needs(1, 1, "frames N"))
-            return *bad;
-        const auto n = Whole(w[1]);
-        if (!n || *n < 0)
-            return Unrunnable("frames takes a whole number, got " + w[1]);
-        return Frames(*n);
+// --- The commands -------------------------------------------------------------------------------
+
+Reply Console::Frames(const Words& w) {
+    const auto n = Whole(w[1]);
+    if (!n || *n < 0) {
+        return Unrunnable("frames takes a whole number, got " + w[1]);
     }
-    if (command == "wait") {
-        if (auto bad = needs(1, 1, "wait SECONDS"))
-            return *bad;
-        const auto s = Number(w[1]);
-        if (!s || *s < 0)
-            return Unrunnable("wait takes seconds, got " + w[1]);
-        return WaitSeconds(*s);
+    return Step(*n);
+}
+
+Reply Console::Wait(const Words& w) {
+    const auto seconds = Number(w[1]);
+    if (!seconds || *seconds < 0) {
+        return Unrunnable("wait takes seconds, got " + w[1]);
     }
-    if (command == "tap") {
-        if (auto bad = needs(1, 1, "tap PATH"))
-            return *bad;
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
-            return reply;
-        if (!o->activeInHierarchy())
-            return Unrunnable(Quote(w[1]) + " is hidden");
-        const auto centre = hooks_.centreOf ? hooks_.centreOf(*o) : std::nullopt;
-        if (!centre)
-            return Unrunnable(Quote(w[1]) + " has no rectangle");
-        return Tap(*centre);
-    }
-    if (command == "where") {
-        if (auto bad = needs(1, 1, "where PATH")) return *bad;
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr) return reply;
-        const auto centre = hooks_.centreOf ? hooks_.centreOf(*o) : std::nullopt;
-        if (!centre) return Unrunnable(Quote(w[1]) + " has no rectangle");
-        return Ok(FieldTraits<float>::Format(centre->x) + " " + FieldTraits<float>::Format(centre->y));
-    }
-    if (command == "tap-at") {
-        if (auto bad = needs(2, 2, "tap-at X Y"))
-            return *bad;
-        const auto x = Number(w[1]), y = Number(w[2]);
-        if (!x || !y)
-            return Unrunnable("tap-at takes two numbers");
-        return Tap({static_cast<float>(*x), static_cast<float>(*y)});
-    }
-    if (command == "drag") {
-        if (auto bad = needs(4, 5, "drag X1 Y1 X2 Y2 [FRAMES]"))
-            return *bad;
-        double v[4];
-        for (int i = 0; i < 4; ++i) {
-            const auto n = Number(w[static_cast<size_t>(i) + 1]);
-            if (!n)
-                return Unrunnable("drag takes four numbers");
-            v[i] = *n;
+    const double target = runtime_.time().time + *seconds;
+    for (int i = 0; runtime_.time().time + 1e-6 < target && !runtime_.quitRequested(); ++i) {
+        if (i == kMaxWaitFrames || runtime_.time().timeScale == 0) {
+            return Unrunnable("game time does not advance (time scale 0?)");
         }
-        const auto frames = args == 5 ? Whole(w[5]) : std::optional<int>(10);
-        if (!frames || *frames < 1)
-            return Unrunnable("drag takes a whole number of frames");
-        if (!hooks_.touchBegan || !hooks_.touchMoved || !hooks_.touchEnded) {
-            return Unrunnable("this run has no input");
-        }
-        const Vec2 from{static_cast<float>(v[0]), static_cast<float>(v[1])};
-        const Vec2 to{static_cast<float>(v[2]), static_cast<float>(v[3])};
-        hooks_.touchBegan(from);
         hooks_.step(frameSeconds_);
-        for (int i = 1; i <= *frames; ++i) {
-            hooks_.touchMoved(from +
-                              (to - from) * (static_cast<float>(i) / static_cast<float>(*frames)));
-            hooks_.step(frameSeconds_);
+    }
+    return Ok();
+}
+
+Reply Console::TapObject(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    if (!o->activeInHierarchy()) {
+        return Unrunnable(Quote(w[1]) + " is hidden");
+    }
+    const auto centre = hooks_.centreOf ? hooks_.centreOf(*o) : std::nullopt;
+    if (!centre) {
+        return Unrunnable(Quote(w[1]) + " has no rectangle");
+    }
+    return Tap(*centre);
+}
+
+Reply Console::Where(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    const auto centre = hooks_.centreOf ? hooks_.centreOf(*o) : std::nullopt;
+    if (!centre) {
+        return Unrunnable(Quote(w[1]) + " has no rectangle");
+    }
+    return Ok(FieldTraits<float>::Format(centre->x) + " " + FieldTraits<float>::Format(centre->y));
+}
+
+Reply Console::TapAt(const Words& w) {
+    const auto x = Number(w[1]), y = Number(w[2]);
+    if (!x || !y) {
+        return Unrunnable("tap-at takes two numbers");
+    }
+    return Tap({static_cast<float>(*x), static_cast<float>(*y)});
+}
+
+Reply Console::Drag(const Words& w) {
+    double v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        const auto n = Number(w[i + 1]);
+        if (!n) {
+            return Unrunnable("drag takes four numbers");
         }
-        hooks_.touchEnded(to);
+        v[i] = *n;
+    }
+    const auto frames = w.size() == 6 ? Whole(w[5]) : std::optional<int>(10);
+    if (!frames || *frames < 1) {
+        return Unrunnable("drag takes a whole number of frames");
+    }
+    if (!hooks_.touchBegan || !hooks_.touchMoved || !hooks_.touchEnded) {
+        return Unrunnable("this run has no input");
+    }
+    const Vec2 from{static_cast<float>(v[0]), static_cast<float>(v[1])};
+    const Vec2 to{static_cast<float>(v[2]), static_cast<float>(v[3])};
+    hooks_.touchBegan(from);
+    hooks_.step(frameSeconds_);
+    for (int i = 1; i <= *frames; ++i) {
+        hooks_.touchMoved(from +
+                          (to - from) * (static_cast<float>(i) / static_cast<float>(*frames)));
         hooks_.step(frameSeconds_);
-        return Ok();
     }
-    if (command == "key") {
-        if (auto bad = needs(1, 1, "key w|a|s|d|escape"))
-            return *bad;
-        static const char* const kKeys[] = {"w", "a", "s", "d", "escape"};
-        if (std::find(std::begin(kKeys), std::end(kKeys), w[1]) == std::end(kKeys)) {
-            return Unrunnable("no key is called " + w[1]);
-        }
-        if (!hooks_.keyDown)
-            return Unrunnable("this run has no input");
-        hooks_.keyDown(w[1]);
-        hooks_.step(frameSeconds_);
-        return Ok();
+    hooks_.touchEnded(to);
+    hooks_.step(frameSeconds_);
+    return Ok();
+}
+
+Reply Console::Key(const Words& w) {
+    static const char* const kKeys[] = {"w", "a", "s", "d", "escape"};
+    if (std::find(std::begin(kKeys), std::end(kKeys), w[1]) == std::end(kKeys)) {
+        return Unrunnable("no key is called " + w[1]);
     }
-    if (command == "text" || command == "expect-text") {
-        if (command == "text") {
-            if (auto bad = needs(1, 1, "text PATH"))
-                return *bad;
-        } else if (auto bad = needs(2, 2, "expect-text PATH TEXT")) {
-            return *bad;
-        }
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
+    if (!hooks_.keyDown) {
+        return Unrunnable("this run has no input");
+    }
+    hooks_.keyDown(w[1]);
+    hooks_.step(frameSeconds_);
+    return Ok();
+}
+
+Reply Console::Text(const Words& w) {
+    Reply reply;
+    const auto text = ShownText(w[1], reply);
+    return text ? Ok(*text) : reply;
+}
+
+Reply Console::Visible(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    return Ok(o->activeInHierarchy() ? "true" : "false");
+}
+
+Reply Console::Exists(const Words& w) {
+    return Ok(runtime_.FindObject(w[1]) != nullptr ? "true" : "false");
+}
+
+Reply Console::Get(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    Component* c = o->FindComponent(w[2]);
+    if (c == nullptr) {
+        return Unrunnable(Quote(w[1]) + " has no " + w[2]);
+    }
+    const auto value = FormatField(*c, w[3]);
+    if (!value) {
+        return Unrunnable(w[2] + " has no field " + w[3]);
+    }
+    return Ok(*value);
+}
+
+Reply Console::Call(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    Component* c = o->FindComponent(w[2]);
+    if (c == nullptr) {
+        return Unrunnable(Quote(w[1]) + " has no " + w[2]);
+    }
+    const OperationInfo* operation = c->classInfo().FindOperation(w[3]);
+    std::vector<Value> values;
+    for (size_t i = 4; i < w.size(); ++i) {
+        const size_t parameter = i - 4;
+        auto value = operation != nullptr && parameter < operation->parameterTypes.size()
+                         ? ArgumentAs(operation->parameterTypes[parameter], w[i], reply)
+                         : Argument(w[i], reply);
+        if (!value) {
             return reply;
-        const auto text = hooks_.textOf ? hooks_.textOf(*o) : std::nullopt;
-        if (!text)
-            return Unrunnable(Quote(w[1]) + " shows no text");
-        if (command == "text")
-            return Ok(*text);
-        if (*text != w[2]) {
-            return Failed("expected " + Quote(w[1]) + " to show " + Quote(w[2]) + ", found " +
-                          Quote(*text));
         }
-        return Ok();
+        values.push_back(std::move(*value));
     }
-    if (command == "visible" || command == "expect-visible" || command == "expect-hidden") {
-        if (auto bad = needs(1, 1, (command + " PATH").c_str()))
-            return *bad;
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
+    CallResult result = CallOperation(*c, w[3], values);
+    if (!result.ok()) {
+        return Unrunnable(result.error);
+    }
+    return Ok(result.result.value_or(""));
+}
+
+Reply Console::Send(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    Value argument;
+    if (w.size() == 4) {
+        auto value = Argument(w[3], reply);
+        if (!value) {
             return reply;
-        const bool shown = o->activeInHierarchy();
-        if (command == "visible")
-            return Ok(shown ? "true" : "false");
-        const bool wanted = command == "expect-visible";
-        if (shown != wanted) {
-            return Failed("expected " + Quote(w[1]) + " to be " + (wanted ? "visible" : "hidden") +
-                          ", found it " + (shown ? "visible" : "hidden"));
         }
-        return Ok();
+        argument = std::move(*value);
     }
-    if (command == "exists") {
-        if (auto bad = needs(1, 1, "exists PATH"))
-            return *bad;
-        return Ok(runtime_.FindObject(w[1]) != nullptr ? "true" : "false");
+    const int received =
+        w[0] == "send" ? o->SendMessage(w[2], argument) : o->SendMessageUpwards(w[2], argument);
+    return Ok(std::to_string(received));
+}
+
+Reply Console::FindTag(const Words& w) {
+    std::vector<std::string> paths;
+    for (Object* o : runtime_.FindObjectsWithTag(w[1])) {
+        paths.push_back(o->Path());
     }
-    if (command == "get") {
-        if (auto bad = needs(3, 3, "get PATH COMPONENT FIELD"))
-            return *bad;
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
-            return reply;
-        Component* c = o->FindComponent(w[2]);
-        if (c == nullptr)
-            return Unrunnable(Quote(w[1]) + " has no " + w[2]);
-        const auto value = FormatField(*c, w[3]);
-        if (!value)
-            return Unrunnable(w[2] + " has no field " + w[3]);
-        return Ok(*value);
-    }
-    if (command == "call") {
-        if (args < 3)
-            return Unrunnable("usage: call PATH COMPONENT OPERATION [ARG ...]");
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
-            return reply;
-        Component* c = o->FindComponent(w[2]);
-        if (c == nullptr)
-            return Unrunnable(Quote(w[1]) + " has no " + w[2]);
-        std::vector<Value> values;
-        for (size_t i = 4; i < w.size(); ++i) {
-            auto value = Argument(w[i], reply);
-            if (!value)
-                return reply;
-            values.push_back(std::move(*value));
+    return Ok(Join(paths));
+}
+
+Reply Console::Children(const Words& w) {
+    if (w[1] == "/") {
+        std::vector<std::string> names = ChildNames(runtime_.sceneRoot());
+        for (std::string& n : ChildNames(runtime_.keptRoot())) {
+            names.push_back(std::move(n));
         }
-        CallResult result = CallOperation(*c, w[3], values);
-        if (!result.ok())
-            return Unrunnable(result.error);
-        return Ok(result.result.value_or(""));
+        return Ok(Join(names));
     }
-    if (command == "send" || command == "send-up") {
-        if (auto bad = needs(2, 3, (command + " PATH MESSAGE [ARG]").c_str()))
-            return *bad;
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
-            return reply;
-        Value argument;
-        if (args == 3) {
-            auto value = Argument(w[3], reply);
-            if (!value)
-                return reply;
-            argument = std::move(*value);
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
+    }
+    return Ok(Join(ChildNames(*o)));
+}
+
+Reply Console::Pref(const Words& w) {
+    return Ok(DescribePref(runtime_.prefs(), w[1], true));
+}
+
+Reply Console::SetPref(const Words& w) {
+    Preferences& prefs = runtime_.prefs();
+    if (w[2] == "int") {
+        const auto v = Whole(w[3]);
+        if (!v) {
+            return Unrunnable("not a whole number: " + w[3]);
         }
-        const int received = command == "send" ? o->SendMessage(w[2], argument)
-                                               : o->SendMessageUpwards(w[2], argument);
-        return Ok(std::to_string(received));
-    }
-    if (command == "find-tag") {
-        if (auto bad = needs(1, 1, "find-tag TAG"))
-            return *bad;
-        std::vector<std::string> paths;
-        for (Object* o : runtime_.FindObjectsWithTag(w[1])) {
-            paths.push_back(o->Path());
+        prefs.SetInt(w[1], *v);
+    } else if (w[2] == "float") {
+        const auto v = Number(w[3]);
+        if (!v) {
+            return Unrunnable("not a number: " + w[3]);
         }
-        return Ok(Join(paths));
+        prefs.SetFloat(w[1], static_cast<float>(*v));
+    } else if (w[2] == "text") {
+        prefs.SetString(w[1], w[3]);
+    } else {
+        return Unrunnable("a preference is int, float or text, not " + w[2]);
     }
-    if (command == "children") {
-        if (auto bad = needs(1, 1, "children PATH"))
-            return *bad;
-        if (w[1] == "/") {
-            std::vector<std::string> names = ChildNames(runtime_.sceneRoot());
-            for (std::string& n : ChildNames(runtime_.keptRoot())) {
-                names.push_back(std::move(n));
-            }
-            return Ok(Join(names));
-        }
-        Object* o = Resolve(w[1], reply);
-        if (o == nullptr)
-            return reply;
-        return Ok(Join(ChildNames(*o)));
+    return Ok();
+}
+
+Reply Console::ClearPrefs(const Words&) {
+    runtime_.prefs().DeleteAll();
+    return Ok();
+}
+
+Reply Console::Log(const Words&) {
+    return Ok(Join(std::exchange(logSinceLook_, {})));
+}
+
+Reply Console::Played(const Words&) {
+    if (!hooks_.played) {
+        return Unrunnable("this run plays no sound");
     }
-    if (command == "pref") {
-        if (auto bad = needs(1, 1, "pref KEY"))
-            return *bad;
-        return Ok(DescribePref(runtime_.prefs(), w[1], true));
+    return Ok(Join(hooks_.played()));
+}
+
+Reply Console::Screenshot(const Words& w) {
+    if (!hooks_.screenshot) {
+        return Unrunnable("this run draws nothing");
     }
-    if (command == "set-pref") {
-        if (auto bad = needs(3, 3, "set-pref KEY int|float|text VALUE"))
-            return *bad;
-        Preferences& prefs = runtime_.prefs();
-        if (w[2] == "int") {
-            const auto v = Whole(w[3]);
-            if (!v)
-                return Unrunnable("not a whole number: " + w[3]);
-            prefs.SetInt(w[1], *v);
-        } else if (w[2] == "float") {
-            const auto v = Number(w[3]);
-            if (!v)
-                return Unrunnable("not a number: " + w[3]);
-            prefs.SetFloat(w[1], static_cast<float>(*v));
-        } else if (w[2] == "text") {
-            prefs.SetString(w[1], w[3]);
-        } else {
-            return Unrunnable("a preference is int, float or text, not " + w[2]);
-        }
-        return Ok();
+    std::string error;
+    if (!hooks_.screenshot(w[1], error)) {
+        return Unrunnable(error);
     }
-    if (command == "clear-prefs") {
-        if (auto bad = needs(0, 0, "clear-prefs"))
-            return *bad;
-        runtime_.prefs().DeleteAll();
-        return Ok();
+    return Ok();
+}
+
+Reply Console::Scene(const Words&) {
+    return Ok(runtime_.sceneName());
+}
+
+Reply Console::ExpectText(const Words& w) {
+    Reply reply;
+    const auto text = ShownText(w[1], reply);
+    if (!text) {
+        return reply;
     }
-    if (command == "expect-pref") {
-        if (auto bad = needs(2, 2, "expect-pref KEY VALUE"))
-            return *bad;
-        const std::string found = DescribePref(runtime_.prefs(), w[1], false);
-        if (found != w[2]) {
-            return Failed("expected the preference " + Quote(w[1]) + " to be " + Quote(w[2]) +
-                          ", found " + Quote(found));
-        }
-        return Ok();
+    if (*text != w[2]) {
+        return Failed("expected " + Quote(w[1]) + " to show " + Quote(w[2]) + ", found " +
+                      Quote(*text));
     }
-    if (command == "log") {
-        if (auto bad = needs(0, 0, "log"))
-            return *bad;
-        return Ok(Join(std::exchange(logSinceLook_, {})));
+    return Ok();
+}
+
+Reply Console::ExpectShown(const Words& w) {
+    Reply reply;
+    Object* o = Resolve(w[1], reply);
+    if (o == nullptr) {
+        return reply;
     }
-    if (command == "expect-log") {
-        if (auto bad = needs(1, 1, "expect-log TEXT"))
-            return *bad;
-        const std::vector<std::string> lines = std::exchange(logSinceLook_, {});
-        if (std::find(lines.begin(), lines.end(), w[1]) == lines.end()) {
-            return Failed("expected the log line " + Quote(w[1]) + ", found " +
-                          (lines.empty() ? std::string("no lines") : Quote(Join(lines))));
-        }
-        return Ok();
+    const bool shown = o->activeInHierarchy();
+    const bool wanted = w[0] == "expect-visible";
+    if (shown != wanted) {
+        return Failed("expected " + Quote(w[1]) + " to be " + (wanted ? "visible" : "hidden") +
+                      ", found it " + (shown ? "visible" : "hidden"));
     }
-    if (command == "played") {
-        if (auto bad = needs(0, 0, "played"))
-            return *bad;
-        if (!hooks_.played)
-            return Unrunnable("this run plays no sound");
-        return Ok(Join(hooks_.played()));
+    return Ok();
+}
+
+Reply Console::ExpectPref(const Words& w) {
+    const std::string found = DescribePref(runtime_.prefs(), w[1], false);
+    if (found != w[2]) {
+        return Failed("expected the preference " + Quote(w[1]) + " to be " + Quote(w[2]) +
+                      ", found " + Quote(found));
     }
-    if (command == "screenshot") {
-        if (auto bad = needs(1, 1, "screenshot FILE"))
-            return *bad;
-        if (!hooks_.screenshot)
-            return Unrunnable("this run draws nothing");
-        std::string error;
-        if (!hooks_.screenshot(w[1], error))
-            return Unrunnable(error);
-        return Ok();
+    return Ok();
+}
+
+Reply Console::ExpectLog(const Words& w) {
+    const std::vector<std::string> lines = std::exchange(logSinceLook_, {});
+    if (std::find(lines.begin(), lines.end(), w[1]) == lines.end()) {
+        return Failed("expected the log line " + Quote(w[1]) + ", found " +
+                      (lines.empty() ? std::string("no lines") : Quote(Join(lines))));
     }
-    if (command == "scene") {
-        if (auto bad = needs(0, 0, "scene"))
-            return *bad;
-        return Ok(runtime_.sceneName());
-    }
-    if (command == "quit") {
-        return {Outcome::Quit, "ok"};
-    }
-    return Unrunnable("unknown command " + command);
+    return Ok();
+}
+
+Reply Console::Quit(const Words&) {
+    return {Outcome::Quit, "ok"};
 }
 
 int Console::RunScript(std::istream& in, std::ostream& out) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        // A # starts a comment, except inside a quoted text.
+        // A # that begins a word starts a comment, except inside a quoted text (inside a word it
+        // is part of a path: "Tile#1").
         bool quoted = false;
         for (size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '"' && (i == 0 || line[i - 1] != '\\')) {
                 quoted = !quoted;
-            } else if (line[i] == '#' && !quoted) {
+            } else if (line[i] == '#' && !quoted &&
+                       (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
                 line.resize(i);
                 break;
             }
@@ -529,6 +618,9 @@ int Console::RunScript(std::istream& in, std::ostream& out) {
         switch (reply.outcome) {
             case Outcome::Ok:
                 out << reply.text << '\n';
+                if (runtime_.quitRequested()) {
+                    return 0;  // the game asked to quit: the lines after it cannot run
+                }
                 break;
             case Outcome::Quit:
                 out << reply.text << '\n';

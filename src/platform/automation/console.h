@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,29 +46,77 @@ class Console {
         Outcome outcome = Outcome::Ok;
         std::string text;  // "ok", "ok VALUE" or "error: MESSAGE"
     };
+    using Words = std::vector<std::string>;
+
+    // One command: its name, the arguments its usage names, how many it takes and what runs it.
+    // docs/automation.md has one row per command, written as its usage.
+    struct Command {
+        std::string_view name;
+        std::string_view arguments;  // "PATH COMPONENT FIELD"; empty for none
+        size_t minArguments = 0;
+        size_t maxArguments = 0;  // kAnyNumber for a list
+        Reply (Console::*run)(const Words& words) = nullptr;
+
+        std::string Usage() const;
+    };
+    static constexpr size_t kAnyNumber = static_cast<size_t>(-1);
+    // Every command, in the order the documentation lists them.
+    static std::span<const Command> Commands();
 
     Console(Runtime& runtime, ConsoleHooks hooks, double frameSeconds = 1.0 / 60.0);
 
+    // Once the game has asked to quit, every command but "quit" answers that it has.
     Reply Execute(std::string_view line);
 
     // Runs a script: prints each reply, stops at the first failed expectation (exit status 1) or
-    // unrunnable line (2), each with a message naming the line number; 0 when all succeeded.
+    // unrunnable line (2), each with a message naming the line number; 0 when all succeeded or
+    // the game quit.
     int RunScript(std::istream& in, std::ostream& out);
     // Answers every line with exactly one line until "quit" or the end of input.
     void RunInteractive(std::istream& in, std::ostream& out);
 
     // Splits a command line into words; a double-quoted word may hold spaces and \" for a quote.
     // nullopt when a quote is left open.
-    static std::optional<std::vector<std::string>> Split(std::string_view line);
+    static std::optional<Words> Split(std::string_view line);
 
   private:
-    Reply Run(const std::vector<std::string>& words);
-    Reply Frames(int count);
-    Reply WaitSeconds(double seconds);
+    // The handlers of the commands; words[0] is the command's name, its arguments are counted.
+    Reply Frames(const Words& w);
+    Reply Wait(const Words& w);
+    Reply TapObject(const Words& w);
+    Reply Where(const Words& w);
+    Reply TapAt(const Words& w);
+    Reply Drag(const Words& w);
+    Reply Key(const Words& w);
+    Reply Text(const Words& w);
+    Reply Visible(const Words& w);
+    Reply Exists(const Words& w);
+    Reply Get(const Words& w);
+    Reply Call(const Words& w);
+    Reply Send(const Words& w);
+    Reply FindTag(const Words& w);
+    Reply Children(const Words& w);
+    Reply Pref(const Words& w);
+    Reply SetPref(const Words& w);
+    Reply ClearPrefs(const Words& w);
+    Reply Log(const Words& w);
+    Reply Played(const Words& w);
+    Reply Screenshot(const Words& w);
+    Reply Scene(const Words& w);
+    Reply ExpectText(const Words& w);
+    Reply ExpectShown(const Words& w);
+    Reply ExpectPref(const Words& w);
+    Reply ExpectLog(const Words& w);
+    Reply Quit(const Words& w);
+
+    Reply Step(int frames);
     Reply Tap(Vec2 at);
     Object* Resolve(const std::string& path, Reply& reply);
+    std::optional<std::string> ShownText(const std::string& path, Reply& reply);
     // A number, true/false, @PATH for an object, or a text.
     std::optional<Value> Argument(const std::string& word, Reply& reply);
+    // The same, read as the given parameter type ("text", "int" ...) where the word allows it.
+    std::optional<Value> ArgumentAs(const std::string& type, const std::string& word, Reply& reply);
 
     Runtime& runtime_;
     ConsoleHooks hooks_;

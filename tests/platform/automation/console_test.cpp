@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/automation/console.h"
@@ -141,4 +143,100 @@ TEST_F(ConsoleTest, InteractiveModeAnswersEveryLineWithOneLine) {
     std::ostringstream out;
     console.RunInteractive(in, out);
     EXPECT_EQ(out.str(), "ok test\nok\nerror: unknown command bogus\nok\n");
+}
+
+TEST(ConsoleCommands, TheDocumentListsEveryCommandByItsUsage) {
+    const auto document =
+        std::filesystem::path(HALVORN_SOURCE_ASSETS).parent_path() / "docs" / "automation.md";
+    std::ifstream in(document);
+    ASSERT_TRUE(in) << document;
+    // The first cell of each row of the table under "## Commands", as the usage it shows.
+    std::vector<std::string> documented;
+    bool inCommands = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) {
+            inCommands = line == "## Commands";
+        } else if (inCommands && line.starts_with("| `")) {
+            const size_t end = line.find("` |");
+            ASSERT_NE(end, std::string::npos) << line;
+            std::string usage = line.substr(3, end - 3);
+            for (size_t bar; (bar = usage.find("\\|")) != std::string::npos;) {
+                usage.erase(bar, 1);
+            }
+            documented.push_back(usage);
+        }
+    }
+    std::vector<std::string> usages;
+    for (const Console::Command& command : Console::Commands()) {
+        usages.push_back(command.Usage());
+    }
+    EXPECT_EQ(documented, usages);
+}
+
+TEST_F(ConsoleTest, EachCommandChecksItsNumberOfArguments) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"frames", "error: usage: frames N"},
+        {"get Other LoudReceiver", "error: usage: get PATH COMPONENT FIELD"},
+        {"call Other Receiver", "error: usage: call PATH COMPONENT OPERATION [ARG ...]"},
+        {"drag 1 2 3 4 5 6", "error: usage: drag X1 Y1 X2 Y2 [FRAMES]"},
+        {"scene now", "error: usage: scene"},
+        {"key", "error: usage: key w|a|s|d|escape"},
+    };
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(Do(line), expected) << line;
+    }
+}
+
+TEST_F(ConsoleTest, CallReadsEachArgumentAsItsParameterType) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"call Other Receiver Say 2", "ok"},
+        {"get Other Receiver LastText", "ok 2"},
+        {"call Other Receiver Say true", "ok"},
+        {"get Other Receiver LastText", "ok true"},
+        {"call Other Receiver TakeFloat 3", "ok"},
+        {"get Other Receiver LastFloat", "ok 3"},
+        {"call Other Receiver Sum 2 x", "error: argument 2 must be int, got text"},
+    };
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(Do(line), expected) << line;
+    }
+}
+
+TEST(ConsolePaths, SameNamedSiblingsArePrintedAndFoundApart) {
+    World world;
+    world.Load(R"({ "objects": [
+      { "name": "Cell", "children": [
+        { "name": "Fill", "tag": "Tile", "components": [ { "type": "Receiver", "Total": 1 } ] },
+        { "name": "Fill", "tag": "Tile", "components": [ { "type": "Receiver", "Total": 2 } ],
+          "children": [ { "name": "Fill", "tag": "Tile" } ] },
+        { "name": "Gap" },
+        { "name": "Fill", "tag": "Tile", "components": [ { "type": "Receiver", "Total": 3 } ] } ] },
+      { "name": "Cell", "tag": "Tile" }
+    ] })");
+    Console console(world.runtime(), {});
+    EXPECT_EQ(console.Execute("find-tag Tile").text,
+              "ok Cell/Fill\tCell/Fill#1\tCell/Fill#1/Fill\tCell/Fill#2\tCell#1");
+    const std::pair<const char*, const char*> cases[] = {
+        {"get Cell/Fill Receiver Total", "ok 1"},   {"get Cell/Fill#0 Receiver Total", "ok 1"},
+        {"get Cell/Fill#1 Receiver Total", "ok 2"}, {"get Cell/Fill#2 Receiver Total", "ok 3"},
+        {"exists Cell/Fill#3", "ok false"},         {"exists Cell#1", "ok true"},
+        {"exists Cell#1/Fill", "ok false"},         {"exists Cell/Gap#", "ok false"},
+    };
+    for (const auto& [line, expected] : cases) {
+        EXPECT_EQ(console.Execute(line).text, expected) << line;
+    }
+    // A script reads the suffix as part of the path, and a # that begins a word as a comment.
+    std::istringstream in("get Cell/Fill#2 Receiver Total # the third\n");
+    std::ostringstream out;
+    EXPECT_EQ(console.RunScript(in, out), 0);
+    EXPECT_EQ(out.str(), "ok 3\n");
+}
+
+TEST_F(ConsoleTest, AfterTheGameQuitsCommandsSaySoAndAScriptEnds) {
+    EXPECT_EQ(Do("frames 1"), "ok");
+    world.runtime().RequestQuit();
+    EXPECT_EQ(Do("scene"), "error: the game has quit");
+    EXPECT_EQ(Do("frames 5"), "error: the game has quit");
+    EXPECT_EQ(world.runtime().time().frameCount, 1u);
+    EXPECT_EQ(Do("quit"), "ok");
 }
