@@ -1,5 +1,6 @@
 #include "frame/age_mechanism_controller.h"
 
+#include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/loading/scene_loader.h"
@@ -46,6 +47,11 @@ void AgeMechanismController::Start() {
     if (PlayerAge != -1 && agreedTOS == 1 && agreedPP == 1 && prefs.HasKey("UsePersonalizedAds")) {
         platform::SceneLoaderOf(runtime()).LoadNow(nextScene);
         return;
+    }
+    if (checkboxPA != nullptr && checkboxPA->GetComponent<platform::Toggle>() == nullptr) {
+        // The box could not follow the age: it would show a choice other than the stored one.
+        platform::log::Error("the gate's advertising box " + checkboxPA->Path() +
+                             " has no toggle of its own");
     }
     if (LegalForm != nullptr) {
         LegalForm->SetActive(true);

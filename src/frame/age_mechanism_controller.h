@@ -24,6 +24,8 @@ class AgeMechanismController : public platform::Component {
     int agreedPP = -1;
     int PlayerAge = -1;
     platform::Object* underageMessage = nullptr;
+    // The row of the personalised-advertising choice: it carries the toggle itself, so hiding it
+    // hides the label with the box.
     platform::Object* checkboxPA = nullptr;
 
     void Start() override;

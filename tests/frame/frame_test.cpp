@@ -20,6 +20,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/render/driver.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -359,4 +360,86 @@ TEST_F(Gate, AMissingAdvertisingChoiceAsksAgainAndTheBackKeyQuits) {
     platform::InputSystem::Of(world.runtime())->InjectKey(platform::Key::Escape);
     world.Frames(1);
     EXPECT_TRUE(world.runtime().quitRequested());
+}
+
+namespace {
+
+// The shipped gate, played through its own controls: the age slider and a tap on the box.
+class ShippedGate : public ::testing::Test {
+  protected:
+    ShippedGate() {
+        std::ifstream shipped(std::string(HALVORN_SOURCE_ASSETS) + "/scenes/gate.json");
+        world.Scene("gate", std::string(std::istreambuf_iterator<char>(shipped), {}));
+        world.Scene("lead-memory", R"({ "objects": [ { "name": "Game" } ] })");
+        platform::log::TakeRecent();
+    }
+    void Slide(int age) {
+        world.Find("Gate/Form/Panel/AgeSlider")
+            ->GetComponent<platform::Slider>()
+            ->SetValue(static_cast<float>(age));
+        world.Frames(1);
+    }
+    void TapTheBox() {
+        auto* box =
+            world.Find("Gate/Form/Panel/Ads/Toggle")->GetComponent<platform::RectTransform>();
+        const platform::Vec2 pixel = *platform::UiSystem::Of(world.runtime())->CentrePixel(*box);
+        auto* input = platform::InputSystem::Of(world.runtime());
+        input->InjectTouchBegan(0, pixel);
+        world.Frames(1);
+        input->InjectTouchEnded(0, pixel);
+        world.Frames(1);
+    }
+    FrameWorld world;
+};
+
+}  // namespace
+
+// Whatever way the slider goes, the box shows what is stored: a player never confirms a choice
+// that the screen does not show.
+TEST_F(ShippedGate, TheAdvertisingBoxAlwaysShowsTheStoredChoice) {
+    constexpr int kTap = 0;  // a tap on the box instead of an age
+    struct Step {
+        int age;
+        int stored;  // "UsePersonalizedAds"
+        bool boxShown;
+        bool ticked;
+    };
+    const std::vector<std::vector<Step>> paths = {
+        {{16, 0, false, false}},
+        {{16, 0, false, false}, {25, 1, true, true}},
+        {{30, 1, true, true}, {kTap, 0, true, false}, {17, 0, false, false}, {18, 1, true, true}},
+        {{30, 1, true, true}, {kTap, 0, true, false}, {40, 0, true, false}},
+        {{25, 1, true, true}, {kTap, 0, true, false}, {12, 0, false, false}, {30, 1, true, true}},
+        {{17, 0, false, false}, {18, 1, true, true}, {kTap, 0, true, false}, {kTap, 1, true, true}},
+    };
+    for (size_t p = 0; p < paths.size(); ++p) {
+        world.runtime().prefs().DeleteAll();
+        world.Start("gate");
+        world.Frames(2);
+        std::string path = "path " + std::to_string(p + 1) + ":";
+        for (const Step& step : paths[p]) {
+            if (step.age == kTap) {
+                TapTheBox();
+                path += " tap";
+            } else {
+                Slide(step.age);
+                path += " " + std::to_string(step.age);
+            }
+            world.Frames(12);  // the check mark's fade is over
+            platform::Object* box = world.Find("Gate/Form/Panel/Ads");
+            EXPECT_EQ(world.runtime().prefs().GetInt("UsePersonalizedAds", -1), step.stored)
+                << path;
+            EXPECT_EQ(box->activeInHierarchy(), step.boxShown) << path;
+            EXPECT_EQ(world.Find("Gate/Form/Panel/Minor")->activeInHierarchy(), !step.boxShown)
+                << path;
+            const float mark = world.Find("Gate/Form/Panel/Ads/Toggle/Check")
+                                   ->GetComponent<platform::Image>()
+                                   ->tint()
+                                   .a;
+            EXPECT_EQ(mark, step.ticked ? 1.0f : 0.0f) << path << ": the check mark shown";
+        }
+    }
+    for (const std::string& line : platform::log::TakeRecent()) {
+        EXPECT_EQ(line.find("advertising box"), std::string::npos) << line;
+    }
 }
