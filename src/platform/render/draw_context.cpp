@@ -219,7 +219,41 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// The box around points in output pixels, out to whole pixels.
+SDL_Rect BoxAround(const Vec2* points, int count) {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x);
+        x1 = std::max(x1, points[i].x);
+        y0 = std::min(y0, points[i].y);
+        y1 = std::max(y1, points[i].y);
+    }
+    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    return {left, top, static_cast<int>(std::ceil(x1)) - left + 1,
+            static_cast<int>(std::ceil(y1)) - top + 1};
+}
+
+// A turned copy's box: its rectangle's size turned about the centre.
+SDL_Rect TurnedBox(const Placement& where) {
+    const double turn = where.angle * 3.14159265358979 / 180.0;
+    const float c = static_cast<float>(std::abs(std::cos(turn)));
+    const float s = static_cast<float>(std::abs(std::sin(turn)));
+    const float hw = (where.width * c + where.height * s) / 2 + 2;
+    const float hh = (where.width * s + where.height * c) / 2 + 2;
+    const Vec2 corners[2] = {{where.centre.x - hw, where.centre.y - hh},
+                             {where.centre.x + hw, where.centre.y + hh}};
+    return BoxAround(corners, 2);
+}
+
 }  // namespace
+
+void DrawContext::Cover(SDL_Rect box, bool whole) {
+    // Rounding in the renderer may reach a pixel past the computed edges.
+    constexpr int kPad = 2;
+    box = {box.x - kPad, box.y - kPad, box.w + 2 * kPad, box.h + 2 * kPad};
+    SDL_UnionRect(&footprint_->box, &box, &footprint_->box);
+    footprint_->whole = footprint_->whole || whole;
+}
 
 void DrawContext::Fill(const Affine& world, const Rect& local, Color color) {
     const float a = color.a * alpha;
@@ -227,14 +261,28 @@ void DrawContext::Fill(const Affine& world, const Rect& local, Color color) {
         return;
     }
     const Placement p = Place(world, local);
+    const Vec2 corners[4] = {
+        local.min(), {local.x + local.w, local.y}, local.max(), {local.x, local.y + local.h}};
+    if (measuring()) {
+        hash_.Add('F').Add(p.box).Add(color).Add(a);
+        if (p.upright) {
+            Cover(p.box, false);
+            return;
+        }
+        Vec2 px[4];
+        for (int i = 0; i < 4; ++i) {
+            px[i] = ToPixels(world.Apply(corners[i]));
+            hash_.Add(px[i]);
+        }
+        Cover(BoxAround(px, 4), true);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(a));
     if (p.upright) {
         SDL_RenderFillRect(renderer_, &p.box);
         return;
     }
-    const Vec2 corners[4] = {
-        local.min(), {local.x + local.w, local.y}, local.max(), {local.x, local.y + local.h}};
     SDL_Vertex v[6];
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i) {
@@ -251,14 +299,38 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
     if (t == nullptr || a <= 0 || where.width <= 0 || where.height <= 0) {
         return;
     }
+    const int flip =
+        (where.flipX ? SDL_FLIP_HORIZONTAL : 0) | (where.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (measuring()) {
+        hash_.Add('B').Add(texture.key()).Add(t).Add(where.box).Add(where.centre);
+        hash_.Add(where.width).Add(where.height).Add(where.angle).Add(where.upright);
+        hash_.Add(where.flipX).Add(where.flipY).Add(tint).Add(a).Add(additive);
+        if (where.upright) {
+            const bool scaled = where.box.w != texture.width() || where.box.h != texture.height();
+            Cover(where.box, scaled || where.flipX || where.flipY);
+            return;
+        }
+        // A turned copy is copied upright and unscaled, which a clip leaves exact.
+        const int w = static_cast<int>(std::lround(where.width));
+        const int h = static_cast<int>(std::lround(where.height));
+        SDL_Rect size{};
+        if (texture.Turned(w, h, where.angle, flip, size)) {
+            const int x =
+                static_cast<int>(std::floor(where.centre.x - static_cast<float>(size.w) / 2));
+            const int y =
+                static_cast<int>(std::floor(where.centre.y - static_cast<float>(size.h) / 2));
+            Cover({x, y, size.w + 1, size.h + 1}, false);
+        } else {
+            Cover(TurnedBox(where), true);
+        }
+        return;
+    }
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t, Byte(a));
     // Opaque pixels at full alpha are copied straight, the renderer's fastest path.
     SDL_SetTextureBlendMode(t, additive                     ? SDL_BLENDMODE_ADD
                                : texture.opaque() && a >= 1 ? SDL_BLENDMODE_NONE
                                                             : SDL_BLENDMODE_BLEND);
-    const int flip =
-        (where.flipX ? SDL_FLIP_HORIZONTAL : 0) | (where.flipY ? SDL_FLIP_VERTICAL : 0);
     const SDL_Rect& core = texture.opaqueCore();
     if (where.upright && flip == 0 && a >= 1 && !additive && core.w > 0 &&
         where.box.w == texture.width() && where.box.h == texture.height()) {
@@ -311,6 +383,28 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
 
 void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, const SDL_Vertex* vertices,
                             int count) {
+    if (measuring()) {
+        if (count <= 0) {
+            return;
+        }
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        if (texture != nullptr) {
+            SDL_GetTextureBlendMode(texture, &mode);
+        }
+        hash_.Add('T').Add(texture).Add(mode).Add(alpha);
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (int i = 0; i < count; ++i) {
+            const Vec2 px = ToPixels(world.Apply({vertices[i].position.x, vertices[i].position.y}));
+            hash_.Add(px).Add(vertices[i].color).Add(vertices[i].tex_coord);
+            x0 = std::min(x0, px.x);
+            y0 = std::min(y0, px.y);
+            x1 = std::max(x1, px.x);
+            y1 = std::max(y1, px.y);
+        }
+        const Vec2 ends[2] = {{x0, y0}, {x1, y1}};
+        Cover(BoxAround(ends, 2), true);
+        return;
+    }
     std::vector<SDL_Vertex> out(vertices, vertices + count);
     for (SDL_Vertex& v : out) {
         const Vec2 px = ToPixels(world.Apply({v.position.x, v.position.y}));

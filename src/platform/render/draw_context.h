@@ -34,6 +34,8 @@ class CachedTexture {
     int width() const { return width_; }
     int height() const { return height_; }
     bool opaque() const { return opaque_; }
+    // The key of the content it holds (what Set was given).
+    uint64_t key() const { return key_; }
     // The largest rectangle around the centre with no see-through pixel (empty when small): it is
     // copied without blending, several times faster, and only the rim around it is blended.
     const SDL_Rect& opaqueCore() const { return core_; }
@@ -91,6 +93,16 @@ struct Placement {
     bool flipY = false;
 };
 
+// What one graphic's drawing covers and shows, gathered by a measuring context without drawing:
+// the renderer compares it with the frame it drew last to find what changed.
+struct Footprint {
+    SDL_Rect box{};  // the output pixels it may touch (a little generous); empty: draws nothing
+    uint64_t signature = 0;  // every draw call's inputs; equal signatures draw equal pixels
+    // Drawn in a way a clip rectangle could change (a scaled, flipped or turned copy, triangles):
+    // whenever part of it is redrawn, all of it is.
+    bool whole = false;
+};
+
 // What a graphic needs to draw itself: the renderer, how canvas units map to output pixels, and
 // the alpha of the canvas groups above it.
 class DrawContext {
@@ -110,6 +122,18 @@ class DrawContext {
     }
     Placement Place(const Affine& world, const Rect& local) const;
 
+    // While measuring, draw calls only add to the footprint; caches are still brought up to date.
+    void BeginMeasure(Footprint* into) {
+        footprint_ = into;
+        *into = {};
+        hash_ = KeyHash();
+    }
+    void EndMeasure() {
+        footprint_->signature = hash_.value();
+        footprint_ = nullptr;
+    }
+    bool measuring() const { return footprint_ != nullptr; }
+
     // A flat rectangle.
     void Fill(const Affine& world, const Rect& local, Color color);
     // A cached texture stretched over the rectangle, tinted by a colour.
@@ -120,8 +144,12 @@ class DrawContext {
                    int count);
 
   private:
+    void Cover(SDL_Rect box, bool whole);
+
     SDL_Renderer* renderer_;
     std::weak_ptr<void> life_;
+    Footprint* footprint_ = nullptr;
+    KeyHash hash_;
     SDL_Rect viewport_;
     float scale_;
 };

@@ -1,7 +1,5 @@
 #include "platform/render/driver.h"
 
-#include "platform/render/screen_capture.h"
-
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/runtime.h"
@@ -54,6 +52,13 @@ void Driver::PollEvents() {
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               event.window.event == SDL_WINDOWEVENT_RESIZED)) {
             screen_->Refresh();
+            if (renderer_) {
+                renderer_->Invalidate();
+            }
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED &&
+            renderer_) {
+            renderer_->Invalidate();
         }
         if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                                                event.window.event == SDL_WINDOWEVENT_HIDDEN)) ||
@@ -90,8 +95,9 @@ void Driver::RunFrame(double dt) {
         return;
     }
     runtime_.Step(dt);
-    if (screen_ != nullptr && !screen_->headless()) {
-        screen_->Present();
+    // Only what the frame repainted is shown; a frame where nothing changed shows nothing.
+    if (renderer_ != nullptr && !screen_->headless() && renderer_->drewThisFrame()) {
+        screen_->Present(renderer_->repainted());
     }
 }
 

@@ -13,7 +13,10 @@ class MeshRenderer : public Graphic {
 
     const ::platform::Material* Material = nullptr;
 
-    void SetMaterial(const ::platform::Material* material) { Material = material; }
+    void SetMaterial(const ::platform::Material* material) {
+        Material = material;
+        MarkChanged();
+    }
     std::string MaterialName() { return Material ? Material->name() : std::string(); }
     void Draw(DrawContext& context) override;
 

@@ -34,7 +34,10 @@ class ParticleEffect : public Graphic {
     int Seed = 1;
 
     void Emit(int count);
-    void SetMaterial(const ::platform::Material* material) { Material = material; }
+    void SetMaterial(const ::platform::Material* material) {
+        Material = material;
+        MarkChanged();
+    }
     int ParticleCount() { return static_cast<int>(particles_.size()); }
 
     void Awake() override;

@@ -1,5 +1,9 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 #include "platform/render/draw_context.h"
 #include "platform/render/screen.h"
 #include "platform/ui/graphic.h"
@@ -8,7 +12,38 @@
 
 namespace platform {
 
-Renderer::Renderer(Screen& screen, UiSystem& ui) : screen_(screen), ui_(ui) {}
+namespace {
+
+// Drawn frames are numbered across every renderer, so a graphic's note of the last frame that drew
+// it never matches another renderer's frame.
+std::atomic<uint64_t> drawnFrames{0};
+
+// More separate places than this are joined, nearest first: each one costs a pass over the items.
+constexpr size_t kMostAreas = 8;
+// Past this many changes, or this share of the output, one full redraw is cheaper.
+constexpr size_t kMostChanges = 512;
+constexpr float kMostShare = 0.6f;
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+int64_t Area(const SDL_Rect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+}  // namespace
+
+Renderer::Renderer(Screen& screen, UiSystem& ui) : screen_(screen), ui_(ui) {
+    damage_.reserve(kMostChanges + 1);
+}
 
 SurfacePtr Renderer::CaptureNow() const {
     return drewThisFrame() ? screen_.Capture() : nullptr;
@@ -35,59 +70,225 @@ SurfacePtr Renderer::DrawAndCapture() {
     return screen_.Capture();
 }
 
-bool Renderer::CoveredByFirstItem(const std::vector<UiSystem::Batch>& batches) const {
+SDL_Rect Renderer::OpaqueCover(std::span<const UiSystem::Batch> batches) const {
     if (batches.empty() || batches.front().items.empty()) {
-        return false;
+        return {};
     }
     const UiSystem::DrawItem& first = batches.front().items.front();
     const RectTransform* rect = first.graphic->rectTransform();
     if (first.alpha < 1 || rect == nullptr || !first.graphic->FillsRectOpaquely()) {
-        return false;
+        return {};
     }
-    // The corners in output pixels must reach past every edge of the viewport.
     Vec2 corners[4];
     rect->WorldCorners(corners);
+    if (corners[0].y != corners[1].y || corners[0].x != corners[3].x) {
+        return {};
+    }
+    // The pixels whose centres it surely covers, rounded inward.
     const float scale = batches.front().scale;
     const SDL_Rect viewport = screen_.viewport();
-    const bool upright = corners[0].y == corners[1].y && corners[0].x == corners[3].x;
-    return upright && corners[0].x * scale <= 0.5f && corners[0].y * scale <= 0.5f &&
-           corners[2].x * scale >= static_cast<float>(viewport.w) - 0.5f &&
-           corners[2].y * scale >= static_cast<float>(viewport.h) - 0.5f;
+    const float left =
+        static_cast<float>(viewport.x) + std::min(corners[0].x, corners[2].x) * scale;
+    const float right =
+        static_cast<float>(viewport.x) + std::max(corners[0].x, corners[2].x) * scale;
+    const float bottom = static_cast<float>(viewport.y + viewport.h);
+    const float top = bottom - std::max(corners[0].y, corners[2].y) * scale;
+    const float low = bottom - std::min(corners[0].y, corners[2].y) * scale;
+    const int x0 = static_cast<int>(std::ceil(left - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(top - 0.5f));
+    const int x1 = static_cast<int>(std::floor(right + 0.5f));
+    const int y1 = static_cast<int>(std::floor(low + 0.5f));
+    return x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{};
 }
 
-void Renderer::DrawFrame() {
-    SDL_Renderer* r = screen_.renderer();
-    ui_.SetScreen(screen_.width(), screen_.height(), screen_.viewport());
-    ui_.RefreshLayout();
-    auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
-    SDL_RenderSetClipRect(r, nullptr);
-    const SDL_Rect viewport = screen_.viewport();
-    const std::vector<UiSystem::Batch> batches = ui_.CollectBatches();
-    // One pass over the output when the canvases cover all of it, and none when the first thing
-    // drawn paints every pixel anyway (a full-screen background).
-    if (viewport.w == screen_.width() && viewport.h == screen_.height()) {
-        if (!CoveredByFirstItem(batches)) {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-        }
-    } else {
-        SDL_SetRenderDrawColor(r, byte(letterboxColor.r), byte(letterboxColor.g),
-                               byte(letterboxColor.b), 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderFillRect(r, &viewport);
+void Renderer::Damage(const SDL_Rect& box) {
+    if (box.w > 0 && box.h > 0 && damage_.size() <= kMostChanges) {
+        damage_.push_back(box);
     }
-    SDL_RenderSetClipRect(r, &viewport);
+}
+
+void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
+    const uint64_t previous = generation_;
+    generation_ = ++drawnFrames;
+    records_.clear();
+    damage_.clear();
+    for (Record& old : previous_) {
+        old.matched = false;
+    }
+    const SDL_Rect viewport = screen_.viewport();
+    uint32_t index = 0;
+    int64_t lastMatched = -1;
+    for (const UiSystem::Batch& batch : batches) {
+        DrawContext context(screen_.renderer(), screen_.life(), viewport, batch.scale);
+        for (const UiSystem::DrawItem& item : batch.items) {
+            Footprint footprint;
+            if (item.alpha > 0) {
+                context.alpha = item.alpha;
+                context.BeginMeasure(&footprint);
+                item.graphic->Draw(context);
+                context.EndMeasure();
+            }
+            Record now{{}, footprint.signature, footprint.whole, false};
+            SDL_IntersectRect(&footprint.box, &viewport, &now.box);
+            const bool marked = item.graphic->TakeChanged();
+            Graphic::DrawnNote& note = item.graphic->drawn;
+            if (!full) {
+                if (note.frame == previous && note.index < previous_.size()) {
+                    Record& old = previous_[note.index];
+                    old.matched = true;
+                    // Drawn in another order than before: where it overlaps others, the
+                    // picture changes.
+                    const bool reordered = note.index < lastMatched;
+                    lastMatched = std::max<int64_t>(lastMatched, note.index);
+                    if (marked || reordered || old.signature != now.signature ||
+                        !SDL_RectEquals(&old.box, &now.box)) {
+                        Damage(old.box);
+                        Damage(now.box);
+                    }
+                } else {
+                    Damage(now.box);
+                }
+            }
+            note = {generation_, index++};
+            records_.push_back(now);
+        }
+    }
+    if (!full) {
+        for (const Record& old : previous_) {
+            if (!old.matched) {
+                Damage(old.box);
+            }
+        }
+    }
+}
+
+bool Renderer::FindDamage() {
+    if (damage_.size() > kMostChanges) {
+        return false;
+    }
+    // Join overlapping places, join the nearest while there are too many, and grow a place over
+    // every item drawn whole that it touches; again until nothing grows.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < damage_.size(); ++i) {
+            for (size_t j = i + 1; j < damage_.size();) {
+                if (SDL_HasIntersection(&damage_[i], &damage_[j])) {
+                    damage_[i] = Union(damage_[i], damage_[j]);
+                    damage_[j] = damage_.back();
+                    damage_.pop_back();
+                    j = i + 1;
+                } else {
+                    ++j;
+                }
+            }
+        }
+        while (damage_.size() > kMostAreas) {
+            size_t bestI = 0, bestJ = 1;
+            int64_t bestGrowth = INT64_MAX;
+            for (size_t i = 0; i < damage_.size(); ++i) {
+                for (size_t j = i + 1; j < damage_.size(); ++j) {
+                    const int64_t growth =
+                        Area(Union(damage_[i], damage_[j])) - Area(damage_[i]) - Area(damage_[j]);
+                    if (growth < bestGrowth) {
+                        bestGrowth = growth;
+                        bestI = i;
+                        bestJ = j;
+                    }
+                }
+            }
+            damage_[bestI] = Union(damage_[bestI], damage_[bestJ]);
+            damage_[bestJ] = damage_.back();
+            damage_.pop_back();
+            grew = true;
+        }
+        for (const Record& record : records_) {
+            if (!record.whole || record.box.w <= 0 || record.box.h <= 0) {
+                continue;
+            }
+            for (SDL_Rect& area : damage_) {
+                if (SDL_HasIntersection(&area, &record.box) && !Contains(area, record.box)) {
+                    area = Union(area, record.box);
+                    grew = true;
+                }
+            }
+        }
+    }
+    int64_t total = 0;
+    for (const SDL_Rect& area : damage_) {
+        total += Area(area);
+    }
+    const SDL_Rect viewport = screen_.viewport();
+    return static_cast<float>(total) <= kMostShare * static_cast<float>(Area(viewport));
+}
+
+void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full) {
+    SDL_Renderer* r = screen_.renderer();
+    const SDL_Rect viewport = screen_.viewport();
+    const SDL_Rect cover = OpaqueCover(batches);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    if (full) {
+        auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+        // One pass over the output when the canvases cover all of it, and none when the first
+        // thing drawn paints every pixel anyway (a full-screen background).
+        if (viewport.w == screen_.width() && viewport.h == screen_.height()) {
+            if (!Contains(cover, viewport)) {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+            }
+        } else {
+            SDL_SetRenderDrawColor(r, byte(letterboxColor.r), byte(letterboxColor.g),
+                                   byte(letterboxColor.b), 255);
+            SDL_RenderClear(r);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderFillRect(r, &viewport);
+        }
+    } else if (!Contains(cover, area)) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRect(r, &area);
+    }
+    const SDL_Rect& clip = full ? viewport : area;
+    SDL_RenderSetClipRect(r, &clip);
+    size_t index = 0;
     for (const UiSystem::Batch& batch : batches) {
         DrawContext context(r, screen_.life(), viewport, batch.scale);
         for (const UiSystem::DrawItem& item : batch.items) {
-            context.alpha = item.alpha;
-            if (item.alpha > 0) {
+            const Record& record = records_[index++];
+            if (item.alpha > 0 && (full || SDL_HasIntersection(&record.box, &area))) {
+                context.alpha = item.alpha;
                 item.graphic->Draw(context);
             }
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+}
+
+void Renderer::DrawFrame() {
+    ui_.SetScreen(screen_.width(), screen_.height(), screen_.viewport());
+    ui_.RefreshLayout();
+    const SDL_Rect viewport = screen_.viewport();
+    const std::span<const UiSystem::Batch> batches = ui_.CollectBatches();
+    bool full = !tracking_ || invalidated_ || !SDL_RectEquals(&viewport, &lastViewport_) ||
+                screen_.width() != lastWidth_ || screen_.height() != lastHeight_;
+    Measure(batches, full);
+    if (!full && !FindDamage()) {
+        full = true;
+    }
+    repainted_.clear();
+    if (full) {
+        Paint(batches, viewport, true);
+        repainted_.push_back({0, 0, screen_.width(), screen_.height()});
+    } else {
+        for (const SDL_Rect& area : damage_) {
+            Paint(batches, area, false);
+            repainted_.push_back(area);
+        }
+    }
+    std::swap(records_, previous_);
+    invalidated_ = false;
+    lastViewport_ = viewport;
+    lastWidth_ = screen_.width();
+    lastHeight_ = screen_.height();
     ++framesDrawn_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -10,12 +11,18 @@
 
 namespace platform {
 
+class DrawContext;
 class Screen;
-class UiSystem;
+struct Footprint;
 
-// Draws the canvases into the screen in the toolkit's order. A headless frame is only drawn when
-// someone reads its pixels: a sequence waiting for the end of the frame (it may capture), or a
-// requested capture; other headless frames cost no drawing at all.
+// Draws the canvases into the screen in the toolkit's order, repainting only what changed.
+//
+// Each frame it drew, it notes what every graphic drew (where, and a signature of its draw calls);
+// the next frame measures them again without drawing and repaints, in drawing order, only the
+// places where a graphic appeared, went, moved, changed or was marked changed. The picture is the
+// same as a full redraw's, pixel for pixel; a frame where nothing changed repaints nothing. A
+// headless frame is only drawn when someone reads its pixels: a sequence waiting for the end of
+// the frame (it may capture), or a requested capture; other headless frames cost no drawing.
 class Renderer : public FrameSystem {
   public:
     Renderer(Screen& screen, UiSystem& ui);
@@ -27,8 +34,15 @@ class Renderer : public FrameSystem {
     SurfacePtr CaptureNow() const;
     // Draws every frame, even headless (a benchmark measures drawing).
     void SetAlwaysDraw(bool always) { alwaysDraw_ = always; }
+    // Off: every frame is drawn whole (the reference that change tracking is checked against).
+    void SetChangeTracking(bool on) { tracking_ = on; }
+    // The next frame repaints everything (the output was lost: a resized or exposed window).
+    void Invalidate() { invalidated_ = true; }
     bool drewThisFrame() const { return drewFrame_ == frame_; }
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // The output rectangles the last drawn frame repainted: none when nothing changed, the whole
+    // output after a full redraw. A window presents just these.
+    std::span<const SDL_Rect> repainted() const { return repainted_; }
     // The colour of the bands outside the canvases' aspect.
     Color letterboxColor{0.06f, 0.05f, 0.1f, 1};
 
@@ -40,16 +54,38 @@ class Renderer : public FrameSystem {
     SurfacePtr DrawAndCapture();
 
   private:
-    bool CoveredByFirstItem(const std::vector<UiSystem::Batch>& batches) const;
+    struct Record {
+        SDL_Rect box;  // what it may touch, in output pixels
+        uint64_t signature;
+        bool whole;    // redrawn whole or not at all
+        bool matched;  // found again in the next frame
+    };
+    void Measure(std::span<const UiSystem::Batch> batches, bool full);
+    bool FindDamage();
+    void Damage(const SDL_Rect& box);
+    void Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full);
+    // The output pixels the first item paints opaquely whatever lies beneath, or an empty box.
+    SDL_Rect OpaqueCover(std::span<const UiSystem::Batch> batches) const;
 
     Screen& screen_;
     UiSystem& ui_;
     bool captureRequested_ = false;
     bool alwaysDraw_ = false;
+    bool tracking_ = true;
+    bool invalidated_ = true;
     SurfacePtr capture_;
     uint64_t frame_ = 0;
     uint64_t drewFrame_ = UINT64_MAX;
     uint64_t framesDrawn_ = 0;
+    // The drawn frame's generation, unique among renderers, that graphics' notes refer to.
+    uint64_t generation_ = 0;
+    std::vector<Record> records_;   // this frame's, in drawing order
+    std::vector<Record> previous_;  // the last drawn frame's
+    std::vector<SDL_Rect> damage_;
+    std::vector<SDL_Rect> repainted_;
+    SDL_Rect lastViewport_{};
+    int lastWidth_ = 0;
+    int lastHeight_ = 0;
 };
 
 }  // namespace platform

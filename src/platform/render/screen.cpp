@@ -113,4 +113,18 @@ void Screen::Present() {
     SDL_RenderPresent(renderer_);
 }
 
+void Screen::Present(std::span<const SDL_Rect> areas) {
+    if (areas.empty() || window_ == nullptr) {
+        return;
+    }
+    if (areas.size() == 1 && areas[0].w >= width_ && areas[0].h >= height_) {
+        Present();
+        return;
+    }
+    // The software renderer draws into the window's own surface: once its queue is drawn, the
+    // changed rectangles are all the window needs to be sent.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include <SDL.h>
@@ -49,7 +50,11 @@ class Screen {
 
     // The frame drawn so far, as 24-bit RGB without alpha.
     SurfacePtr Capture() const;
+    // Shows the whole frame in the window.
     void Present();
+    // Shows just these output rectangles of the frame (the rest of the window keeps what it
+    // showed); nothing at all when there are none.
+    void Present(std::span<const SDL_Rect> areas);
 
   private:
     Screen() = default;

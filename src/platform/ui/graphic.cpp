@@ -32,6 +32,7 @@ void Graphic::CrossFadeColor(::platform::Color target, float duration, bool igno
     }
     if (duration <= 0 || !isActiveAndEnabled()) {
         tint_ = target;
+        MarkChanged();
         return;
     }
     fade_ = StartSequence(Fade(tint_, target, duration, ignoreTimeScale), "CrossFade");
@@ -54,9 +55,11 @@ Sequence Graphic::Fade(::platform::Color from, ::platform::Color to, float durat
         if (t >= 1) {
             tint_ = to;
             fade_ = 0;
+            MarkChanged();
             co_return;
         }
         tint_ = ::platform::Color::Lerp(from, to, t);
+        MarkChanged();
     }
 }
 

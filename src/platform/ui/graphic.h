@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
@@ -37,12 +38,25 @@ class Graphic : public Component {
     // graphic that covers the whole screen this way spares the renderer its clear.
     virtual bool FillsRectOpaquely() const { return false; }
 
+    // Tells the renderer that what it shows changed in a way its draw calls do not show (pixels
+    // of its picture redrawn in place). Setters and fades call it too; the renderer also finds
+    // any change of what a graphic draws by itself, so a field written directly still shows.
+    void MarkChanged() { changed_ = true; }
+    bool TakeChanged() { return std::exchange(changed_, false); }
+    // The renderer's note of where this graphic stood in the last frame it drew.
+    struct DrawnNote {
+        uint64_t frame = 0;
+        uint32_t index = 0;
+    };
+    DrawnNote drawn;
+
   private:
     Sequence Fade(::platform::Color from, ::platform::Color to, float duration,
                   bool ignoreTimeScale);
 
     ::platform::Color tint_{1, 1, 1, 1};
     uint64_t fade_ = 0;
+    bool changed_ = true;
     mutable RectTransform* rect_ = nullptr;
 };
 

@@ -14,7 +14,10 @@ class Image : public Graphic {
     const ::platform::Picture* Picture = nullptr;
     bool PreserveAspect = false;
 
-    void SetPicture(const ::platform::Picture* picture) { Picture = picture; }
+    void SetPicture(const ::platform::Picture* picture) {
+        Picture = picture;
+        MarkChanged();
+    }
     // The name of the picture shown, or "" (a card game compares faces by it).
     std::string PictureName() { return Picture ? Picture->name() : std::string(); }
     // The part of the rectangle the picture covers, in the object's space.

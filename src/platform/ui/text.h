@@ -22,7 +22,10 @@ class Text : public Graphic {
     std::string Alignment = "MiddleCenter";
     bool Wrap = true;
 
-    void SetText(std::string text) { Content = std::move(text); }
+    void SetText(std::string text) {
+        Content = std::move(text);
+        MarkChanged();
+    }
     std::string GetText() { return Content; }
     void Draw(DrawContext& context) override;
 

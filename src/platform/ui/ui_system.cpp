@@ -114,64 +114,67 @@ void UiSystem::RefreshLayout() {
     }
 }
 
-std::vector<UiSystem::Batch> UiSystem::CollectBatches() const {
-    struct Found {
-        Batch batch;
-        int layer;
-        int order;
-    };
-    std::vector<Found> found;
-    const Vec2 screen = viewportSize();
-    // Walks one subtree into the batch at index `into`; a nested canvas with its own sorting
-    // opens a new batch that its descendants go to.
-    std::function<void(Object&, size_t, GroupState, float)> walk =
-        [&](Object& o, size_t into, GroupState state, float scale) {
-            if (!o.activeSelf()) {
-                return;
-            }
-            for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-                if (g->enabled()) {
-                    state.alpha *= g->Alpha;
-                    state.interactable = state.interactable && g->Interactable;
-                    state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts;
-                }
-            }
-            if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled()) {
-                if (o.parent() == nullptr) {
-                    scale = canvas->ScaleFactorFor(screen);
-                }
-                if (o.parent() == nullptr || canvas->OverrideSorting) {
-                    found.push_back({{canvas, scale, {}},
-                                     SortingLayerIndex(canvas->SortingLayer),
-                                     canvas->SortingOrder});
-                    into = found.size() - 1;
-                }
-            }
-            if (into < found.size()) {
-                for (Graphic* g : o.GetComponents<Graphic>()) {
-                    if (g->isActiveAndEnabled()) {
-                        found[into].batch.items.push_back({g, state.alpha, state.blocksRaycasts});
-                    }
-                }
-            }
-            for (size_t i = 0; i < o.childCount(); ++i) {
-                walk(*o.child(i), into, state, scale);
-            }
-        };
-    for (Object* root : {&runtime_.sceneRoot(), &runtime_.keptRoot()}) {
-        for (size_t i = 0; i < root->childCount(); ++i) {
-            walk(*root->child(i), SIZE_MAX, GroupState{}, 1.0f);
+// Walks one subtree into the batch at index `into`; a nested canvas with its own sorting opens a
+// new batch that its descendants go to.
+void UiSystem::Collect(Object& o, size_t into, GroupState state, float scale, size_t& used) const {
+    if (!o.activeSelf()) {
+        return;
+    }
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(o.component(i)); g && g->enabled()) {
+            state.alpha *= g->Alpha;
+            state.interactable = state.interactable && g->Interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts;
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
-    });
-    std::vector<Batch> batches;
-    batches.reserve(found.size());
-    for (Found& f : found) {
-        batches.push_back(std::move(f.batch));
+    if (Canvas* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+        if (o.parent() == nullptr) {
+            scale = canvas->ScaleFactorFor(viewportSize());
+        }
+        if (o.parent() == nullptr || canvas->OverrideSorting) {
+            if (used == batches_.size()) {
+                batches_.emplace_back();
+            }
+            Batch& batch = batches_[used];
+            batch.canvas = canvas;
+            batch.scale = scale;
+            batch.items.clear();
+            batch.layer = SortingLayerIndex(canvas->SortingLayer);
+            batch.order = canvas->SortingOrder;
+            into = used++;
+        }
     }
-    return batches;
+    if (into < used) {
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            if (auto* g = dynamic_cast<Graphic*>(o.component(i)); g && g->isActiveAndEnabled()) {
+                batches_[into].items.push_back({g, state.alpha, state.blocksRaycasts});
+            }
+        }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        Collect(*o.child(i), into, state, scale, used);
+    }
+}
+
+std::span<const UiSystem::Batch> UiSystem::CollectBatches() const {
+    size_t used = 0;
+    for (Object* root : {&runtime_.sceneRoot(), &runtime_.keptRoot()}) {
+        for (size_t i = 0; i < root->childCount(); ++i) {
+            Collect(*root->child(i), SIZE_MAX, GroupState{}, 1.0f, used);
+        }
+    }
+    // A stable insertion sort: a handful of batches, and no buffer to allocate.
+    for (size_t i = 1; i < used; ++i) {
+        for (size_t j = i; j > 0; --j) {
+            Batch& a = batches_[j - 1];
+            Batch& b = batches_[j];
+            if (a.layer < b.layer || (a.layer == b.layer && a.order <= b.order)) {
+                break;
+            }
+            std::swap(a, b);
+        }
+    }
+    return {batches_.data(), used};
 }
 
 Vec2 UiSystem::PixelToCanvas(Vec2 pixel, float scale) const {
@@ -181,7 +184,8 @@ Vec2 UiSystem::PixelToCanvas(Vec2 pixel, float scale) const {
 
 Vec2 UiSystem::CanvasToPixel(Vec2 canvasPoint, float scale) const {
     const float bottom = static_cast<float>(outputHeight_ - (viewport_.y + viewport_.h));
-    return {canvasPoint.x * scale + static_cast<float>(viewport_.x), canvasPoint.y * scale + bottom};
+    return {canvasPoint.x * scale + static_cast<float>(viewport_.x),
+            canvasPoint.y * scale + bottom};
 }
 
 std::optional<Vec2> UiSystem::CentrePixel(const RectTransform& rect) const {
@@ -200,7 +204,7 @@ std::optional<Vec2> UiSystem::CentrePixel(const RectTransform& rect) const {
 }
 
 Graphic* UiSystem::Raycast(Vec2 pixel, Vec2* canvasPoint) const {
-    const std::vector<Batch> batches = CollectBatches();
+    const std::span<const Batch> batches = CollectBatches();
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
         const Vec2 point = PixelToCanvas(pixel, b->scale);
         for (auto item = b->items.rbegin(); item != b->items.rend(); ++item) {
@@ -280,7 +284,7 @@ void UiSystem::Dispatch() {
         Selectable* target = pressed == pressed_.end() ? nullptr : pressed->second;
         if (target != nullptr && under == nullptr) {
             // Off every control: the canvas point still matters to a slider being dragged.
-            const std::vector<Batch> batches = CollectBatches();
+            const std::span<const Batch> batches = CollectBatches();
             event.canvas =
                 PixelToCanvas(touch.position, batches.empty() ? 1.0f : batches.front().scale);
         }
@@ -338,9 +342,9 @@ void UiSystem::Hover() {
 
 void UiSystem::LateUpdate(Runtime&) {
     RefreshLayout();
-    // Copied: a state change may enable or disable controls.
-    const std::vector<Selectable*> controls = controls_;
-    for (Selectable* s : controls) {
+    // A copy kept between frames: a state change may enable or disable controls.
+    refreshing_.assign(controls_.begin(), controls_.end());
+    for (Selectable* s : refreshing_) {
         if (std::find(controls_.begin(), controls_.end(), s) != controls_.end()) {
             s->RefreshState();
         }

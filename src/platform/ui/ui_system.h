@@ -3,12 +3,14 @@
 #include <optional>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/core/runtime.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
 
 namespace platform {
@@ -51,12 +53,15 @@ class UiSystem : public FrameSystem {
         bool blocksRaycasts;  // every canvas group above lets taps land
     };
     struct Batch {
-        Canvas* canvas;
-        float scale;  // canvas units to pixels, of the root canvas
+        Canvas* canvas = nullptr;
+        float scale = 1;  // canvas units to pixels, of the root canvas
         std::vector<DrawItem> items;
+        int layer = 0;  // sorting layer index and order, which sort the batches
+        int order = 0;
     };
-    // Built fresh on each call: the drawing order right now.
-    std::vector<Batch> CollectBatches() const;
+    // The drawing order right now, built anew on each call into storage kept between calls (so a
+    // steady frame allocates nothing); good until the next call.
+    std::span<const Batch> CollectBatches() const;
 
     // The point of a canvas under an output pixel (y up), and back.
     Vec2 PixelToCanvas(Vec2 pixel, float scale) const;
@@ -81,6 +86,7 @@ class UiSystem : public FrameSystem {
     void SceneUnloading(Runtime& runtime) override;
 
   private:
+    void Collect(Object& o, size_t into, GroupState state, float scale, size_t& used) const;
     void Dispatch();
     void Hover();
 
@@ -91,6 +97,8 @@ class UiSystem : public FrameSystem {
     SDL_Rect viewport_{0, 0, 1080, 1920};
     std::vector<std::string> layers_{"Default", "UI"};
     std::vector<Selectable*> controls_;
+    std::vector<Selectable*> refreshing_;  // controls_ as LateUpdate found it
+    mutable std::vector<Batch> batches_;
     std::map<int, Selectable*> pressed_;  // by touch
     Selectable* selected_ = nullptr;
     Selectable* hovered_ = nullptr;
