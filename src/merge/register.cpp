@@ -2,7 +2,6 @@
 
 #include "merge/cell_tovik.h"
 #include "merge/end_game_controller_tovik.h"
-#include "merge/erase_records_controller_tovik.h"
 #include "merge/fill_tovik.h"
 #include "merge/game_controller_tovik.h"
 #include "merge/main_controller_tovik.h"
@@ -26,5 +25,4 @@ void RegisterMergeComponents(platform::ClassRegistry& registry) {
     registry.Add<MainControllerTovik>();
     registry.Add<SettingsControllerTovik>();
     registry.Add<MasteryCardControllerTovik>();
-    registry.Add<EraseRecordsControllerTovik>();
 }

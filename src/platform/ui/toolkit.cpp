@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout_group.h"
@@ -55,6 +56,7 @@ void RegisterToolkitComponents(ClassRegistry& registry) {
     registry.Add<Slider>();
     registry.Add<ScrollRect>();
     registry.Add<Dropdown>();
+    registry.Add<Dialog>();
     registry.Add<Animator>();
 }
 

@@ -359,6 +359,8 @@ TEST_F(MemoryJourney, PlayersWinEveryModeLoseTwiceEraseTheirRecordsAndLeaveForMe
             << mode;
     }
     console.Tap("Memory/Screens/StatisticsScreen/Reset");
+    EXPECT_NE(console.Pref("easyBestLevel"), "absent") << "Reset asks first";
+    console.Tap("Memory/Screens/StatisticsScreen/Confirm/Box/Yes");
     for (const char* key :
          {"easyBestLevel", "easyBestTime", "easyBestFlips", "easy_finishedLevels", "easy_fullRuns",
           "easy_matchedPairs", "easy_totalEarnedXP", "normal_totalEarnedXP", "hardBestLevel",

@@ -189,6 +189,8 @@ TEST_F(MemoryScene, AGameRunsThroughItsLevelsToTheResultsAndTheRecords) {
     Shot("07-records");
 
     Press("Memory/Screens/StatisticsScreen/Reset");
+    EXPECT_TRUE(runtime.prefs().HasKey("easyBestLevel")) << "Reset asks first";
+    Press("Memory/Screens/StatisticsScreen/Confirm/Box/Yes");
     EXPECT_FALSE(runtime.prefs().HasKey("easyBestLevel"));
     EXPECT_TRUE(Find("Memory/Screens/StatisticsScreen/easyStatsHolder/Undiscovered").activeSelf());
     Press("Memory/Screens/StatisticsScreen/Back");
