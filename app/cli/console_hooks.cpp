@@ -31,6 +31,7 @@ std::optional<platform::Key> KeyNamed(std::string_view name) {
 platform::ConsoleHooks MakeConsoleHooks(platform::Driver& driver) {
     platform::ConsoleHooks hooks;
     hooks.step = [&driver](double seconds) { driver.RunFrame(seconds); };
+    hooks.live = [&driver](double seconds) { driver.RunWindow(seconds); };
     hooks.centreOf = [&driver](platform::Object& object) -> std::optional<platform::Vec2> {
         auto* rect = object.GetComponent<platform::RectTransform>();
         if (rect == nullptr) {

@@ -44,8 +44,8 @@ void AnimationSystem::Remove(Animator* animator) {
 void AnimationSystem::LateUpdate(Runtime& runtime) {
     const Time& time = runtime.time();
     // Copied: applying a clip can show or hide objects, and with them other animators.
-    const std::vector<Animator*> animators = animators_;
-    for (Animator* a : animators) {
+    advancing_.assign(animators_.begin(), animators_.end());
+    for (Animator* a : advancing_) {
         if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) {
             a->Advance(a->UnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
         }

@@ -18,10 +18,12 @@ class AnimationSystem : public FrameSystem {
     void Add(Animator* animator);
     void Remove(Animator* animator);
     void LateUpdate(Runtime& runtime) override;
+    bool WantsNextFrame(const Runtime&) const override { return !animators_.empty(); }
 
   private:
     Runtime& runtime_;
     std::vector<Animator*> animators_;
+    std::vector<Animator*> advancing_;  // animators_ as the frame found it, kept between frames
 };
 
 }  // namespace platform

@@ -144,6 +144,7 @@ std::span<const Console::Command> Console::Commands() {
     static const Command kCommands[] = {
         {"frames", "N", 1, 1, &Console::Frames},
         {"wait", "SECONDS", 1, 1, &Console::Wait},
+        {"idle", "SECONDS", 1, 1, &Console::Idle},
         {"tap", "PATH", 1, 1, &Console::TapObject},
         {"where", "PATH", 1, 1, &Console::Where},
         {"tap-at", "X Y", 2, 2, &Console::TapAt},
@@ -284,6 +285,18 @@ Reply Console::Frames(const Words& w) {
         return Unrunnable("frames takes a whole number, got " + w[1]);
     }
     return Step(*n);
+}
+
+Reply Console::Idle(const Words& w) {
+    const auto seconds = Number(w[1]);
+    if (!seconds || *seconds < 0) {
+        return Unrunnable("idle takes seconds, got " + w[1]);
+    }
+    if (!hooks_.live) {
+        return Unrunnable("this run has no loop of its own");
+    }
+    hooks_.live(*seconds);
+    return Ok();
 }
 
 Reply Console::Wait(const Words& w) {

@@ -24,6 +24,8 @@ class Runtime;
 struct ConsoleHooks {
     // Runs one frame of the given length through the same path the game's own loop uses.
     std::function<void(double seconds)> step;
+    // Runs the game's own loop for this long in real time (frames as they are due).
+    std::function<void(double seconds)> live;
     // The centre of the object's rectangle on the screen, in pixels with y growing upward.
     std::function<std::optional<Vec2>(Object&)> centreOf;
     // Touches and keys through the same input path a player's take.
@@ -108,6 +110,7 @@ class Console {
     Reply ExpectPref(const Words& w);
     Reply ExpectLog(const Words& w);
     Reply Quit(const Words& w);
+    Reply Idle(const Words& w);
 
     Reply Step(int frames);
     Reply Tap(Vec2 at);

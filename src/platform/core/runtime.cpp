@@ -1,6 +1,9 @@
 #include "platform/core/runtime.h"
 
 #include <algorithm>
+#include <limits>
+
+#include <algorithm>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
@@ -112,6 +115,51 @@ bool Runtime::HasEndOfFrameWaiters() const {
         }
     }
     return false;
+}
+
+double Runtime::SecondsUntilDue() const {
+    if (!requestedScene_.empty() || !toDestroy_.empty()) {
+        return 0;
+    }
+    auto any = [](const Slots& slots) {
+        return std::any_of(slots.items.begin(), slots.items.end(),
+                           [](const Component* c) { return c != nullptr; });
+    };
+    if (any(starting_) || any(updating_)) {
+        return 0;
+    }
+    for (const FrameSystem* system : systems_) {
+        if (system->WantsNextFrame(*this)) {
+            return 0;
+        }
+    }
+    double due = std::numeric_limits<double>::infinity();
+    for (const Component* c : sequencing_.items) {
+        if (c == nullptr) {
+            continue;
+        }
+        for (const auto& r : c->sequences_) {
+            if (!r.handle) {
+                continue;
+            }
+            const Sequence::promise_type& p = r.handle.promise();
+            switch (p.wait) {
+                case WaitKind::GameSeconds:
+                    if (time_.timeScale > 0) {
+                        due =
+                            std::min(due, std::max(0.0, (p.wakeAt - time_.time) /
+                                                            static_cast<double>(time_.timeScale)));
+                    }
+                    break;
+                case WaitKind::RealSeconds:
+                    due = std::min(due, std::max(0.0, p.wakeAt - time_.unscaledTime));
+                    break;
+                default:
+                    return 0;
+            }
+        }
+    }
+    return due;
 }
 
 void Runtime::RunStarts() {

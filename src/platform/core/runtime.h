@@ -32,6 +32,8 @@ class FrameSystem {
     virtual void EndFrame(Runtime&) {}  // after end-of-frame sequences
     // The scene is about to be replaced; drop anything that points into it.
     virtual void SceneUnloading(Runtime&) {}
+    // Whether the system has work in the very next frame (an animation playing, a finger down).
+    virtual bool WantsNextFrame(const Runtime&) const { return false; }
 };
 
 // A part of the platform that keeps state per runtime (the background scene loader, the share
@@ -91,6 +93,11 @@ class Runtime {
     bool inFrame() const { return inFrame_; }
     // Whether a sequence waits for the end of the frame (a screen capture needs that frame drawn).
     bool HasEndOfFrameWaiters() const;
+    // How long, in unscaled seconds, the next frame may wait without the game missing anything:
+    // 0 while a component updates every frame, one is about to start, a sequence waits for the
+    // next frame, a scene change or a destruction is pending or a frame system has work; else
+    // until the nearest timed wait ends; infinity when nothing happens until an event arrives.
+    double SecondsUntilDue() const;
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

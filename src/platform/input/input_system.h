@@ -60,6 +60,10 @@ class InputSystem : public FrameSystem {
 
     void BeginFrame(Runtime& runtime) override;
     void SceneUnloading(Runtime& runtime) override;
+    // A finger down, a key pressed, or events waiting for the next frame.
+    bool WantsNextFrame(const Runtime&) const override {
+        return !queue_.empty() || !touches_.empty() || !keysDown_.empty();
+    }
 
   private:
     struct Pending {

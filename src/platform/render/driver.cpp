@@ -1,5 +1,8 @@
 #include "platform/render/driver.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/runtime.h"
@@ -101,20 +104,48 @@ void Driver::RunFrame(double dt) {
     }
 }
 
-void Driver::RunWindow() {
-    Uint64 last = SDL_GetPerformanceCounter();
+namespace {
+
+// The software renderer has no vertical sync; about 60 frames a second is plenty.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Even with nothing due, a frame now and then (the clocks catch up, the window stays alive).
+constexpr double kLongestWait = 0.5;
+
+}  // namespace
+
+double Driver::SecondsUntilNextFrame() const {
+    if (background_) {
+        return kLongestWait;
+    }
+    return std::clamp(runtime_.SecondsUntilDue(), kFrameSeconds, kLongestWait);
+}
+
+void Driver::RunWindow(double seconds) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double longestFrame = 0.1;
     while (!quit_ && !runtime_.quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window) must not make the game jump ahead.
-        const float dt =
-            std::min(static_cast<float>(static_cast<double>(now - last) / frequency), 0.1f);
+        if (static_cast<double>(now - start) / frequency >= seconds) {
+            break;
+        }
+        // A long stall (a dragged window) must not make the game jump ahead; a wait it chose
+        // itself is game time that passed.
+        const double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
-        RunFrame(dt);
-        // The software renderer has no vertical sync; about 60 frames a second is plenty.
+        RunFrame(std::min(elapsed, longestFrame));
+        const double wait = SecondsUntilNextFrame();
+        longestFrame = std::max(0.1, wait + kFrameSeconds);
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < 1.0 / 60.0) {
-            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        if (spent < wait) {
+            const int ms = static_cast<int>(std::ceil((wait - spent) * 1000.0));
+            if (screen_ != nullptr && !screen_->headless()) {
+                // Wakes early for an event (a tap, a key, the window), which the next frame takes.
+                SDL_WaitEventTimeout(nullptr, ms);
+            } else {
+                SDL_Delay(static_cast<Uint32>(ms));
+            }
         }
     }
 }

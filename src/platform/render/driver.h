@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -50,8 +51,13 @@ class Driver {
     // player's back. The window's own events switch it; tests may too.
     void SetBackground(bool background);
     bool background() const { return background_; }
-    // The window's loop with real frame times, until the window closes or the runtime asks to quit.
-    void RunWindow();
+    // How long the next frame may wait, in seconds: a frame's time at most while the game has
+    // work in every frame, longer while it waits for a timed change, an event or the foreground.
+    // A loop that waits this long, or until an event, misses nothing and spends nothing idle.
+    double SecondsUntilNextFrame() const;
+    // The window's loop with real frame times, until the window closes or the runtime asks to
+    // quit. Between frames it sleeps until the next one is due or an event arrives.
+    void RunWindow(double seconds = std::numeric_limits<double>::infinity());
     // The next frame is drawn and kept: Screenshot after it returns it.
     void RequestScreenshot();
     SurfacePtr TakeScreenshot();

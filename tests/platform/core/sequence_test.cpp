@@ -3,6 +3,9 @@
 #include "platform/core/core_fixture.h"
 #include "platform/core/log.h"
 
+#include <functional>
+#include <limits>
+
 using coretest::Stepper;
 using coretest::World;
 using Steps = std::vector<std::string>;
@@ -101,4 +104,49 @@ TEST_F(Sequences, ASequenceStartsAnotherByNameAndAHiddenObjectStartsNone) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("the object is hidden"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("has no sequence named NoSuchSequence"), std::string::npos) << lines[1];
+}
+
+TEST(FrameDue, TheNextFrameIsDueAtTheNearestWaitOrAtOnceWhileSomethingRunsEveryFrame) {
+    const double never = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        float timeScale;
+        std::function<void(World&, Stepper&)> start;
+        double due;  // unscaled seconds
+    };
+    const Case cases[] = {
+        {"nothing waits", 1, [](World&, Stepper&) {}, never},
+        {"game seconds", 1, [](World&, Stepper& s) { s.StartSequence("Seconds", 0.5f); }, 0.5},
+        {"game seconds at half speed", 0.5f,
+         [](World&, Stepper& s) { s.StartSequence("Seconds", 0.5f); }, 1.0},
+        {"real seconds, nearer than the game seconds", 0.5f,
+         [](World&, Stepper& s) {
+             s.StartSequence("Realtime", 0.25f);
+             s.StartSequence("Seconds", 0.5f);
+         },
+         0.25},
+        {"game time stands still", 0, [](World&, Stepper& s) { s.StartSequence("Seconds", 0.5f); },
+         never},
+        {"a sequence waits for the next frame", 1,
+         [](World&, Stepper& s) { s.StartSequence("Frames"); }, 0},
+        {"a component updates every frame", 1,
+         [](World& w, Stepper&) {
+             w.runtime().CreateObject("Updating")->AddComponent<coretest::Recorder>();
+             w.Frames(1);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto* stepper = world.runtime().CreateObject("Stepper")->AddComponent<Stepper>();
+        world.Frames(1);
+        world.runtime().SetTimeScale(c.timeScale);
+        c.start(world, *stepper);
+        const double due = world.runtime().SecondsUntilDue();
+        if (c.due == never) {
+            EXPECT_EQ(due, never) << c.what;
+        } else {
+            EXPECT_NEAR(due, c.due, 1e-6) << c.what;
+        }
+    }
 }
