@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -19,31 +20,19 @@ using consoletest::Outcome;
 
 class Automation : public ::testing::Test {
   protected:
-    Automation() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("halvorn-automation-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~Automation() override { std::filesystem::remove_all(dir_); }
-
     // Runs a script against a scene, in a fresh data folder of its own unless `data` is given.
     Outcome Script(const std::string& scene, const std::string& text,
                    const std::string& name = "run", const std::string& extra = "") {
         const auto script = dir_ / (name + ".txt");
-        std::ofstream(script) << text;
+        dir_.Write(name + ".txt", text);
         const auto data = dir_ / (name + "-data");
         return consoletest::RunGame("--headless --scene " + scene + " --data-dir " + data.string() +
                                     " " + extra + " --script " + script.string());
     }
-    std::string File(const std::string& name) {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    std::string File(const std::string& name) { return dir_.Read(name); }
     std::string Path(const std::string& name) { return (dir_ / name).string(); }
 
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_{"automation"};
 };
 
 std::vector<std::string> Lines(const std::string& text) {

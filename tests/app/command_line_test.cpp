@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ using consoletest::Outcome;
 
 Outcome Halvorn(const std::string& arguments) {
     return consoletest::RunGame(arguments);
-}
-
-std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("halvorn-cli-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // The two streams of a run kept apart.
@@ -36,8 +29,8 @@ struct Streams {
 };
 
 Streams HalvornStreams(const std::string& arguments) {
-    const auto errFile =
-        std::filesystem::temp_directory_path() / ("halvorn-cli-stderr-" + std::to_string(getpid()));
+    const testsupport::TempFolder temp("cli-stderr");
+    const auto errFile = temp / "stderr";
     Streams run;
     const std::string command =
         std::string(HALVORN_EXECUTABLE) + " " + arguments + " 2>" + errFile.string();
@@ -53,7 +46,6 @@ Streams HalvornStreams(const std::string& arguments) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream err(errFile);
     run.err.assign((std::istreambuf_iterator<char>(err)), {});
-    std::filesystem::remove(errFile);
     return run;
 }
 
@@ -97,7 +89,8 @@ TEST(CommandLine, AMistakeIsOneLineThenTheUsageOnStandardErrorWithStatusTwo) {
 }
 
 TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolderNotTheTerminal) {
-    const auto data = TempDir("demo");
+    const testsupport::TempFolder temp("cli-demo");
+    const std::filesystem::path& data = temp.path();
     const Outcome run = Halvorn("--headless --scene demo --frames 150 --data-dir " + data.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
@@ -107,11 +100,11 @@ TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolderNotTheTerminal) 
     EXPECT_NE(text.find("demo: launched 3"), std::string::npos) << text;
     EXPECT_NE(text.find("demo: cleared"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite"));
-    std::filesystem::remove_all(data);
 }
 
 TEST(CommandLine, AnUnknownSceneOrOptionExitsWithAClearMessage) {
-    const auto data = TempDir("bad");
+    const testsupport::TempFolder temp("cli-bad");
+    const std::filesystem::path& data = temp.path();
     const Outcome scene = Halvorn("--headless --scene nowhere --data-dir " + data.string());
     EXPECT_EQ(scene.status, 1);
     EXPECT_NE(scene.output.find("scenes/nowhere.json: no scene is named \"nowhere\""),
@@ -120,5 +113,4 @@ TEST(CommandLine, AnUnknownSceneOrOptionExitsWithAClearMessage) {
     const Outcome option = Halvorn("--headless --bogus");
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.output.find("unknown option --bogus"), std::string::npos) << option.output;
-    std::filesystem::remove_all(data);
 }

@@ -16,6 +16,7 @@
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
 #include "registry/register_all.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST(Sharing, EachEndScreenSharesAPictureOfTheWholeScreen) {
         const char* endScreen;
     };
     const Case cases[] = {{"memory", "EndGameController"}, {"merge", "EndGameControllerTovik"}};
-    const auto cache =
-        std::filesystem::temp_directory_path() / ("halvorn-share-" + std::to_string(getpid()));
+    const testsupport::TempFolder temp("share");
+    const std::filesystem::path& cache = temp.path();
     platform::SetCacheDirectory(cache);
     platform::SetDesktopHandler("true");
     for (const Case& c : cases) {
@@ -80,5 +81,4 @@ TEST(Sharing, EachEndScreenSharesAPictureOfTheWholeScreen) {
     }
     platform::SetCacheDirectory({});
     platform::SetDesktopHandler({});
-    std::filesystem::remove_all(cache);
 }

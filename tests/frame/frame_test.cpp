@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-
-#include <unistd.h>
-
 #include "frame/ads_broker.h"
 #include "frame/age_mechanism_controller.h"
 #include "frame/banner_padder.h"
@@ -27,56 +22,33 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 #include "registry/register_all.h"
+#include "support/scene_world.h"
 
 namespace {
 
 // A runtime over the shipped assets, with a scenes folder of the test's own.
-class FrameWorld {
+class FrameWorld : public testsupport::SceneWorld {
   public:
-    FrameWorld() {
-        static std::mt19937_64 unique{std::random_device{}()};
-        root_ = std::filesystem::temp_directory_path() /
-                ("halvorn-frame-" + std::to_string(getpid()) + "-" + std::to_string(unique()));
-        std::filesystem::create_directories(root_ / "scenes");
+    FrameWorld()
+        : SceneWorld([](platform::ClassRegistry& registry) { RegisterAllComponents(registry); },
+                     {.label = "frame", .frameSeconds = 1.0f / 60.0f, .driven = true}) {
         for (const auto& entry : std::filesystem::directory_iterator(HALVORN_SOURCE_ASSETS)) {
             if (entry.path().filename() != "scenes") {
                 std::filesystem::create_directory_symlink(entry.path(),
-                                                          root_ / entry.path().filename());
+                                                          assets() / entry.path().filename());
             }
         }
-        platform::RuntimeOptions options;
-        options.assetRoot = root_;
-        runtime_ = std::make_unique<platform::Runtime>(AllComponents(), options);
-        platform::DriverOptions driverOptions;
-        driverOptions.drawing = false;
-        driver_ = std::make_unique<platform::Driver>(*runtime_, driverOptions);
         platform::log::SetEchoToStderr(false);
     }
-    ~FrameWorld() {
-        driver_.reset();
-        runtime_.reset();
-        platform::log::SetEchoToStderr(true);
-        std::filesystem::remove_all(root_);
-    }
-    platform::Runtime& runtime() { return *runtime_; }
+    ~FrameWorld() override { platform::log::SetEchoToStderr(true); }
     void Scene(const std::string& name, const std::string& json) {
-        std::ofstream(root_ / "scenes" / (name + ".json")) << json;
+        Write("scenes/" + name + ".json", json);
     }
     void Start(const std::string& name) {
         std::string error;
-        ASSERT_TRUE(runtime_->LoadSceneNow(name, &error)) << error;
+        ASSERT_TRUE(runtime().LoadSceneNow(name, &error)) << error;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            driver_->RunFrame(1.0f / 60.0f);
-        }
-    }
-    platform::Object* Find(std::string_view path) { return runtime_->FindObject(path); }
-
-  private:
-    std::filesystem::path root_;
-    std::unique_ptr<platform::Runtime> runtime_;
-    std::unique_ptr<platform::Driver> driver_;
+    platform::Object* Find(std::string_view path) { return runtime().FindObject(path); }
 };
 
 const char* kLoadingScreen = R"(

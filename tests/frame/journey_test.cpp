@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ using consoletest::Outcome;
 
 class Journey : public ::testing::Test {
   protected:
-    Journey() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("halvorn-journey-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~Journey() override { std::filesystem::remove_all(dir_); }
-
     // A plain start (no --scene) with the one data folder of this test.
     Outcome Start(const std::string& script) {
         const auto file = dir_ / ("script-" + std::to_string(runs_++) + ".txt");
@@ -36,7 +29,7 @@ class Journey : public ::testing::Test {
                                     " --script " + file.string());
     }
 
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_{"journey"};
     int runs_ = 0;
 };
 

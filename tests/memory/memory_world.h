@@ -4,17 +4,12 @@
 // shell, over a temporary asset folder with a small card template, drawn-free face pictures and
 // level layouts that each test describes by their pairs per board.
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/object.h"
 #include "platform/core/reflection.h"
-#include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
-#include "platform/render/driver.h"
+#include "support/scene_world.h"
 
 namespace memorytest {
 
@@ -46,42 +41,20 @@ struct LayoutSpec {
     std::string ownPool = "[]";  // the layout's own pictures; empty deals from the level flow's
 };
 
-class MemoryWorld {
+// Load runs the scene's first frame; frames go through a driver (input, layout and animation as
+// in the game, without drawing).
+class MemoryWorld : public testsupport::SceneWorld {
   public:
     // pictures: how many face pictures ("face-0" ...) the shared pool holds.
     explicit MemoryWorld(int pictures = 10);
-    ~MemoryWorld();
-    MemoryWorld(const MemoryWorld&) = delete;
-    MemoryWorld& operator=(const MemoryWorld&) = delete;
 
-    platform::Runtime& runtime() { return *runtime_; }
-    platform::Preferences& prefs() { return runtime_->prefs(); }
-    void Write(const std::string& relative, const std::string& text);
     // A layout template of full boards: one row per board, 2 × pairs cards each.
     void WriteLayout(const LayoutSpec& layout);
     // Loads a scene with the play screen (Shell/Screens/Level), whose level flow plays the given
     // layouts in order, and an end-of-game screen (Shell/Screens/EndGame); runs its first frame.
     void LoadPlayScene(const std::vector<LayoutSpec>& levels);
-    void Load(const std::string& json);
-    void Frames(int count);
-    void Seconds(double seconds);
-    platform::Object& Find(std::string_view path);
-    template <class T>
-    T& Get(std::string_view path) {
-        T* found = Find(path).GetComponent<T>();
-        if (found == nullptr) {
-            throw std::runtime_error("no such component at " + std::string(path));
-        }
-        return *found;
-    }
+    platform::Object& Find(std::string_view path) { return At(path); }
     ShellProbe& probe() { return Get<ShellProbe>("Shell"); }
-
-  private:
-    std::filesystem::path root_;
-    platform::ClassRegistry registry_;
-    std::unique_ptr<platform::Runtime> runtime_;
-    // Input, layout and animation as in the game, without drawing.
-    std::unique_ptr<platform::Driver> driver_;
 };
 
 }  // namespace memorytest

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ Outcome RunScript(const std::filesystem::path& data, const std::string& script) 
     std::ofstream(file) << script;
     return consoletest::RunGame("--headless --scene merge --seed 4 --clock-ms 0 --data-dir " +
                                 data.string() + " --script " + file.string());
-}
-
-std::filesystem::path FreshDataDir() {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("halvorn-merge-console-" + std::to_string(getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    return data;
 }
 
 std::vector<std::string> Lines(const std::string& output) {
@@ -48,7 +41,8 @@ int Number(const std::string& reply) {
 }
 
 TEST(MergeConsole, TitleToPlayToTheEndScreen) {
-    const auto data = FreshDataDir();
+    const testsupport::TempFolder temp("merge-console");
+    const std::filesystem::path& data = temp.path();
     const Outcome run = RunScript(data, R"(
 expect-visible Merge/Screens/MainScreen
 expect-hidden Merge/Screens/LevelScreen
@@ -84,14 +78,14 @@ expect-text Merge/Screens/LevelScreen/Hud/Moves/Value 0
     EXPECT_NE(run.output.find("Merge/Audio/Effects:click"), std::string::npos)
         << "a pressed button clicks\n"
         << run.output;
-    std::filesystem::remove_all(data);
 }
 
 // Seed 4 opens with tiles on cells 2 and 8. Both become 1024s and meet in the second move; the
 // phaser then spends its stock on three tiles; keys and swipes in all four directions play on
 // until no move is left.
 TEST(MergeConsole, AGamePlayedToItsEndLeavesItsRecords) {
-    const auto data = FreshDataDir();
+    const testsupport::TempFolder temp("merge-console");
+    const std::filesystem::path& data = temp.path();
     const std::string grid = "Merge/Screens/LevelScreen/Board/PlayGrid/";
     const std::string phaser = "Merge/Screens/LevelScreen/Phaser";
     std::string script = "tap Merge/Screens/MainScreen/Play\n";
@@ -151,11 +145,11 @@ TEST(MergeConsole, AGamePlayedToItsEndLeavesItsRecords) {
     }
     EXPECT_EQ(phaserReplies, "false false false false false ")
         << "three tiles gone, then the phaser off by itself and staying off";
-    std::filesystem::remove_all(data);
 }
 
 TEST(MergeConsole, TheTitleScreenLeadsToTheMemoryGame) {
-    const auto data = FreshDataDir();
+    const testsupport::TempFolder temp("merge-console");
+    const std::filesystem::path& data = temp.path();
     const Outcome run = RunScript(data, R"(
 tap Merge/Screens/MainScreen/Memory
 scene
@@ -165,7 +159,6 @@ scene
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Lines(run.output),
               (std::vector<std::string>{"ok", "ok lead-memory", "ok", "ok memory"}));
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // (C0 top left, C3 top right, C12 bottom left), 100 units apart, under a controller and a probe
 // that stands in for the shell. Boards are written as 16 value steps, -1 for an empty cell.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
+#include "support/scene_world.h"
 
 namespace mergetest {
 
@@ -35,12 +35,11 @@ class ShellProbe : public platform::Component {
 constexpr int kEmpty = -1;
 using Board = std::vector<int>;
 
-class MergeWorld {
+class MergeWorld : public testsupport::SceneWorld {
   public:
     explicit MergeWorld(uint64_t seed = 7, int initialPhasers = 3);
-    ~MergeWorld();
+    ~MergeWorld() override;
 
-    platform::Runtime& runtime() { return *runtime_; }
     platform::InputSystem& input() { return *input_; }
     GameControllerTovik& game() { return *game_; }
     PhaserControllerTovik& phaser() { return *phaser_; }
@@ -59,12 +58,8 @@ class MergeWorld {
     int LiveChildren(int index);
     // Frames of 1/60 s until the move lock is free; false when it stays shut for 5 seconds.
     bool Settle();
-    void Frames(int count);
 
   private:
-    std::filesystem::path root_;
-    platform::ClassRegistry registry_;
-    std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::InputSystem> input_;
     GameControllerTovik* game_ = nullptr;
     PhaserControllerTovik* phaser_ = nullptr;

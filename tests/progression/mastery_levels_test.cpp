@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/game_world.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BandCase{-50, 0, 0, 4},
                     // The cap: 9999, never 10000.
                     BandCase{4 * 9999 * 9999 + 1, 9999, 4.0f * 9999 * 9999, 4.0f * 10000 * 10000},
-                    BandCase{2147483647, 9999, 4.0f * 9999 * 9999, 4.0f * 10000 * 10000}));
+                    BandCase{2147483647, 9999, 4.0f * 9999 * 9999, 4.0f * 10000 * 10000}),
+    [](const testing::TestParamInfo<BandCase>& tested) {
+        return "Xp" + testsupport::CaseName(std::to_string(tested.param.xp));
+    });
 
 TEST(MasteryRules, ThresholdsRoundHalvesToTheEvenNeighbour) {
     // Factors whose squares land exactly on halves in double precision: 3.5, 8.5 and 10.5.

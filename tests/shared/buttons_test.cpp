@@ -23,6 +23,7 @@
 #include "shared/game_world.h"
 #include "shared/toggler_controller.h"
 #include "shared/url_opener.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -199,11 +200,12 @@ TEST(UrlOpener, AShippedDocumentOpensFromTheGamesOwnFolderAndNowhereElse) {
     platform::Runtime runtime(registry, options);
     auto* opener = runtime.CreateObject("Links")->AddComponent<UrlOpener>();
 
-    const auto out = std::filesystem::temp_directory_path() /
-                     ("halvorn-opened-" + std::to_string(::getpid()));
+    const testsupport::TempFolder temp("opened");
+    const auto out = temp / "opened";
     const auto handler = out.string() + ".sh";
-    std::ofstream(handler) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << out.string() << ".tmp\"\nmv \""
-                           << out.string() << ".tmp\" \"" << out.string() << "\"\n";
+    std::ofstream(handler) << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << out.string()
+                           << ".tmp\"\nmv \"" << out.string() << ".tmp\" \"" << out.string()
+                           << "\"\n";
     std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
     platform::SetDesktopHandler(handler);
     platform::log::TakeRecent();
@@ -222,6 +224,4 @@ TEST(UrlOpener, AShippedDocumentOpensFromTheGamesOwnFolderAndNowhereElse) {
     const std::string opened((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(opened, (std::filesystem::path(HALVORN_SOURCE_ASSETS) / "legal/terms.html").string());
     platform::SetDesktopHandler("");
-    std::filesystem::remove(out);
-    std::filesystem::remove(handler);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/preferences.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RecordCase{"slower, fewer flips", 5, 95.0f, 20, 5, 90.0f, 20},
                     RecordCase{"a tie keeps both", 5, 90.0f, 28, 5, 90.0f, 28},
                     RecordCase{"a lower level changes nothing", 4, 10.0f, 2, 5, 90.0f, 28},
-                    RecordCase{"a higher level replaces all", 6, 200.0f, 99, 6, 200.0f, 99}));
+                    RecordCase{"a higher level replaces all", 6, 200.0f, 99, 6, 200.0f, 99}),
+    [](const testing::TestParamInfo<RecordCase>& tested) {
+        return testsupport::CaseName(tested.param.what);
+    });
 
 TEST(PreferenceKeys, FirstCompletedLevelSetsAllThreeRecords) {
     auto prefs = platform::Preferences::OpenInMemory();

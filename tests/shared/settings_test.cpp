@@ -10,6 +10,7 @@
 #include "shared/game_world.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -187,7 +188,13 @@ TEST_P(RestoredToggle, IsOnExactlyWhenTheKeyReadsOne) {
 INSTANTIATE_TEST_SUITE_P(Keys, RestoredToggle,
                          testing::Values(ToggleCase{true, -1, true}, ToggleCase{true, 0, false},
                                          ToggleCase{false, -1, false}, ToggleCase{false, 1, true},
-                                         ToggleCase{true, 2, false}));
+                                         ToggleCase{true, 2, false}),
+                         [](const testing::TestParamInfo<ToggleCase>& tested) {
+                             const ToggleCase& c = tested.param;
+                             return std::string(c.defaultValue ? "DefaultOn" : "DefaultOff") +
+                                    (c.stored < 0 ? "NothingStored"
+                                                  : "Stored" + std::to_string(c.stored));
+                         });
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -32,18 +33,11 @@ std::string Quoted(const std::string& path) {
 class AchievementsConsole : public ::testing::Test {
   protected:
     void SetUp() override {
-        data_ = std::filesystem::temp_directory_path() /
-                ("halvorn-achievements-" + std::to_string(getpid()));
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
         game_ = std::make_unique<ConsoleSession>(std::vector<std::string>{
             HALVORN_EXECUTABLE, "--headless", "--scene", "memory", "--seed", "3", "--clock-ms",
-            kNoonMs, "--data-dir", data_.string(), "--console"});
+            kNoonMs, "--data-dir", data_.path().string(), "--console"});
     }
-    void TearDown() override {
-        game_.reset();
-        std::filesystem::remove_all(data_);
-    }
+    void TearDown() override { game_.reset(); }
     std::string Ask(const std::string& command) { return game_->Ask(command); }
     void Ok(const std::string& command) { ASSERT_EQ(Ask(command), "ok") << command; }
     std::string Value(const std::string& command) {
@@ -90,7 +84,7 @@ class AchievementsConsole : public ::testing::Test {
         }
     }
 
-    std::filesystem::path data_;
+    testsupport::TempFolder data_{"achievements"};
     std::unique_ptr<ConsoleSession> game_;
 };
 

@@ -78,8 +78,8 @@ class Guide : public ::testing::Test {
             ->PictureName();
     }
 
-    platform::testing::TempAssets assets;
-    platform::Runtime runtime{AllComponents(), platform::testing::Toolkit::Options(assets.root)};
+    testsupport::TempFolder assets;
+    platform::Runtime runtime{AllComponents(), platform::testing::Toolkit::Options(assets.path())};
     platform::Driver driver{
         runtime, platform::DriverOptions{platform::ScreenOptions{true, 1080, 1920}, false}};
 };

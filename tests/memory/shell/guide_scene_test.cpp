@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,19 +28,12 @@ constexpr const char* kModes[] = {"Easy", "Normal", "Hard"};
 class GuideScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        data_ =
-            std::filesystem::temp_directory_path() / ("halvorn-guide-" + std::to_string(getpid()));
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
         game_ = std::make_unique<ConsoleSession>(std::vector<std::string>{
             HALVORN_EXECUTABLE, "--headless", "--scene", "memory", "--seed", "1", "--clock-ms", "0",
-            "--data-dir", data_.string(), "--console"});
+            "--data-dir", data_.path().string(), "--console"});
         Ok("frames 3");
     }
-    void TearDown() override {
-        game_.reset();
-        std::filesystem::remove_all(data_);
-    }
+    void TearDown() override { game_.reset(); }
 
     std::string Ask(const std::string& command) { return game_->Ask(command); }
     void Ok(const std::string& command) { ASSERT_EQ(Ask(command), "ok") << command; }
@@ -62,7 +56,7 @@ class GuideScene : public ::testing::Test {
         }
     }
 
-    std::filesystem::path data_;
+    testsupport::TempFolder data_{"guide"};
     std::unique_ptr<ConsoleSession> game_;
 };
 

@@ -11,21 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using consoletest::Outcome;
 
 Outcome RunScript(const std::string& script) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("halvorn-memory-console-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "script.txt") << script;
+    const testsupport::TempFolder dir("memory-console");
+    dir.Write("script.txt", script);
     const Outcome run =
         consoletest::RunGame("--headless --scene memory --seed 1 --clock-ms 0 --data-dir " +
-                             dir.string() + " --script " + (dir / "script.txt").string());
-    std::filesystem::remove_all(dir);
+                             dir.path().string() + " --script " + (dir / "script.txt").string());
     return run;
 }
 

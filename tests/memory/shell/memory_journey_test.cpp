@@ -5,17 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include "app/console_session.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -48,54 +47,11 @@ std::string Quoted(const std::string& text) {
 // The executable in console mode, one command a line, one reply a line.
 class Console {
   public:
-    explicit Console(const std::filesystem::path& dataDir) {
-        int toChild[2];
-        int fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(toChild[0], STDIN_FILENO);
-            dup2(fromChild[1], STDOUT_FILENO);
-            close(toChild[1]);
-            close(fromChild[0]);
-            const std::string dir = dataDir.string();
-            execl(HALVORN_EXECUTABLE, HALVORN_EXECUTABLE, "--headless", "--scene", "memory",
-                  "--seed", "3", "--clock-ms", "0", "--data-dir", dir.c_str(), "--console",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        in_ = fdopen(toChild[1], "w");
-        out_ = fdopen(fromChild[0], "r");
-    }
+    explicit Console(const std::filesystem::path& dataDir)
+        : session_({HALVORN_EXECUTABLE, "--headless", "--scene", "memory", "--seed", "3",
+                    "--clock-ms", "0", "--data-dir", dataDir.string(), "--console"}) {}
 
-    ~Console() {
-        if (in_) {
-            fputs("quit\n", in_);
-            fclose(in_);
-        }
-        if (out_)
-            fclose(out_);
-        if (pid_ > 0)
-            waitpid(pid_, nullptr, 0);
-    }
-
-    Console(const Console&) = delete;
-    Console& operator=(const Console&) = delete;
-
-    std::string Send(const std::string& command) {
-        if (!in_ || !out_)
-            return "error: no console";
-        fputs((command + "\n").c_str(), in_);
-        fflush(in_);
-        std::string reply;
-        for (int c = fgetc(out_); c != EOF && c != '\n'; c = fgetc(out_)) {
-            reply.push_back(static_cast<char>(c));
-        }
-        return reply;
-    }
+    std::string Send(const std::string& command) { return session_.Ask(command); }
 
     // The value of an "ok" reply; any other reply fails the test and names the command.
     std::string Ok(const std::string& command) {
@@ -111,9 +67,7 @@ class Console {
     void Wait(double seconds) { Ok("wait " + std::to_string(seconds)); }
 
   private:
-    pid_t pid_ = -1;
-    FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
+    consoletest::ConsoleSession session_;
 };
 
 struct Board {
@@ -209,19 +163,11 @@ struct ModeRun {
 
 class MemoryJourney : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("halvorn-memory-journey-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_{"memory-journey"};
 };
 
 TEST_F(MemoryJourney, PlayersWinEveryModeLoseTwiceEraseTheirRecordsAndLeaveForMerge) {
-    Console console(dir_);
+    Console console(dir_.path());
     ASSERT_EQ(console.Send("frames 3"), "ok");
 
     // A game of Limited Flips that turns only mismatching cards spends level 1's 14 flips and is

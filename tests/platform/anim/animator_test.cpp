@@ -9,8 +9,8 @@
 namespace platform {
 namespace {
 
-using testing::TempAssets;
 using testing::Toolkit;
+using testsupport::TempFolder;
 
 // A card that turns to show its face: scale x goes 1 -> 0 -> 1 over 0.4 s, the picture swaps
 // halfway, then the card rests in Shown until told to hide.
@@ -29,7 +29,7 @@ struct Card {
               "Transitions": [ { "From": "Idle", "To": "Reveal", "Trigger": "Reveal" },
                                { "From": "Reveal", "To": "Shown", "ExitTime": 1 },
                                { "From": "Shown", "To": "Idle", "Trigger": "Conceal" } ] } ] })");
-        ui = std::make_unique<Toolkit>(false, assets.root);
+        ui = std::make_unique<Toolkit>(false, assets.path());
         object = ui->runtime.CreateObject("Card");
         image = object->AddComponent<Image>();
         glow = ui->runtime.CreateObject("Glow", object)->AddComponent<CanvasGroup>();
@@ -38,7 +38,7 @@ struct Card {
         animator->Controller = ui->runtime.assets().Find<AnimatorController>("card", &error);
         EXPECT_NE(animator->Controller, nullptr) << error;
     }
-    TempAssets assets;
+    TempFolder assets;
     std::unique_ptr<Toolkit> ui;
     Object* object;
     Image* image;
@@ -131,9 +131,9 @@ TEST(AnimationFilesTest, FaultsNameTheFileAndThePlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TempAssets assets;
+        TempFolder assets;
         assets.Write(c.file, c.text);
-        Toolkit ui(false, assets.root);
+        Toolkit ui(false, assets.path());
         std::string error;
         EXPECT_EQ(ui.runtime.assets().Find(c.kind, "bad", &error), nullptr);
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;

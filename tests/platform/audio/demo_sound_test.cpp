@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdio>
 
+#include "app/console_session.h"
 #include "platform/audio/play_record.h"
 #include "platform/audio/stage.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "registry/register_all.h"
+#include "support/temp_folder.h"
 
 TEST(DemoSound, TheDemoPlaysItsMusicAndEveryPieceClicksWithoutAnError) {
     platform::RuntimeOptions options;
@@ -36,20 +38,12 @@ TEST(DemoSound, TheDemoPlaysItsMusicAndEveryPieceClicksWithoutAnError) {
 }
 
 TEST(DemoSound, TheProgramRunsTheDemoHeadlessWithNothingButItsOwnLines) {
-    const auto data = platformtest::TempFolder("demo-sound");
-    const std::string command = std::string(HALVORN_EXECUTABLE) +
-                                " --headless --scene demo --frames 120 --data-dir " +
-                                data.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), n);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    const testsupport::TempFolder data("demo-sound");
+    const consoletest::Outcome run = consoletest::RunGame(
+        "--headless --scene demo --frames 120 --data-dir " + data.path().string());
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
     EXPECT_EQ(output.find("error"), std::string::npos) << output;
     EXPECT_EQ(output.find("warning"), std::string::npos) << output;
     EXPECT_EQ(output.find("ALSA"), std::string::npos) << "no sound device is tried headless";
-    std::filesystem::remove_all(data);
 }

@@ -3,9 +3,6 @@
 // Small components and a runtime for the core's tests. Each test gets its own runtime whose asset
 // folder is a temporary directory the test fills with the files it needs.
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
+#include "support/scene_world.h"
 
 namespace coretest {
 
@@ -83,26 +81,14 @@ class Stepper : public platform::Component {
     platform::Sequence Chain();
 };
 
-// A free-standing runtime over a temporary asset folder.
-class World {
+// A runtime with the classes above over a temporary asset folder; Load does not run a frame.
+class World : public testsupport::SceneWorld {
   public:
     World();
-    ~World();
-    platform::Runtime& runtime() { return *runtime_; }
-    const std::filesystem::path& assets() const { return root_; }
-    // Writes assets/RELATIVE with the given text.
-    void Write(const std::string& relative, const std::string& text);
-    // Writes and loads a scene; fails the test when it does not load.
-    void Load(const std::string& json);
     // Loads a scene and returns its error text ("" when it loaded).
-    std::string LoadError(const std::string& json);
-    void Frames(int count, double seconds = 1.0 / 60.0);
+    std::string LoadError(const std::string& json) { return LoadSceneError("test", json); }
+    // The object at a path; nullptr (and a failed expectation) when there is none.
     platform::Object* Find(std::string_view path);
-
-  private:
-    std::filesystem::path root_;
-    platform::ClassRegistry registry_;
-    std::unique_ptr<platform::Runtime> runtime_;
 };
 
 }  // namespace coretest

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,20 +23,13 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class LogTest : public ::testing::Test {
   protected:
-    LogTest()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("halvorn-log-" + std::to_string(getpid()))) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        log::SetEchoToStderr(true);
-    }
+    LogTest() { log::SetEchoToStderr(true); }
     ~LogTest() override {
         log::CloseFile();
         log::SetEchoToStderr(true);
         log::TakeRecent();
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    testsupport::TempFolder dir_{"log"};
 };
 
 TEST_F(LogTest, InfoLinesStayInTheFileWarningsAndErrorsAlsoReachTheTerminal) {

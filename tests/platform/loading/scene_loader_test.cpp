@@ -20,7 +20,7 @@ class SceneLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::filesystem::copy(std::filesystem::path(HALVORN_TEST_FIXTURES) / "loading",
-                              stage.root(),
+                              stage.assets(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         std::string error;
@@ -120,7 +120,7 @@ TEST(SceneLoader, ARuntimeEndingDuringALoadStopsAndJoinsItsWorker) {
     {
         platformtest::Stage other;
         std::filesystem::copy(std::filesystem::path(HALVORN_TEST_FIXTURES) / "loading",
-                              other.root(),
+                              other.assets(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         load = SceneLoaderOf(other.runtime()).LoadInBackground("next");

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -80,16 +81,7 @@ class PreferencesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         log::SetEchoToStderr(false);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("prefs-"s + test->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         log::TakeRecent();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     fs::path File() const { return dir_ / "prefs.sqlite"; }
@@ -104,7 +96,8 @@ class PreferencesTest : public ::testing::Test {
         return found;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder folder_{"prefs"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(PreferencesTest, AbsentKeysGiveDefaultsOrFallbacks) {

@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-using testing::TempAssets;
 using testing::Toolkit;
+using testsupport::TempFolder;
 
 std::string GalleryPng(const std::filesystem::path& file) {
     Toolkit ui(true);
@@ -34,9 +34,9 @@ std::string GalleryPng(const std::filesystem::path& file) {
 }
 
 TEST(ScreenshotTest, GalleryGivesTheSameBytesOnEveryRun) {
-    TempAssets out;
-    const std::string first = GalleryPng(out.root / "first.png");
-    const std::string second = GalleryPng(out.root / "second.png");
+    TempFolder out;
+    const std::string first = GalleryPng(out.path() / "first.png");
+    const std::string second = GalleryPng(out.path() / "second.png");
     ASSERT_GT(first.size(), 10000u);  // a drawn screen, not an empty one
     EXPECT_TRUE(first == second);
 }
@@ -54,12 +54,12 @@ TEST(ScreenshotTest, HeadlessFramesAreOnlyDrawnWhenSomeoneReadsThem) {
 }
 
 TEST(PictureTest, PngFilesComeBeforeDrawnRecipesAndUnknownNamesFail) {
-    TempAssets assets;
+    TempFolder assets;
     SurfacePtr red = NewSurface(4, 3);
     SDL_FillRect(red.get(), nullptr, 0xffff0000);
-    std::filesystem::create_directories(assets.root / "pictures");
-    ASSERT_TRUE(SavePng(red.get(), (assets.root / "pictures" / "card-star.png").string()));
-    Toolkit ui(false, assets.root);
+    std::filesystem::create_directories(assets.path() / "pictures");
+    ASSERT_TRUE(SavePng(red.get(), (assets.path() / "pictures" / "card-star.png").string()));
+    Toolkit ui(false, assets.path());
     const Picture* fromFile = ui.runtime.assets().Find<Picture>("card-star");
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->width(), 4);

@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 class RecordingHandler : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = platformtest::TempFolder("handler");
         const auto script = folder / "handler.sh";
         std::ofstream(script)
             << "#!/bin/sh\nout=\"" << (folder / "argv").string()
@@ -39,10 +39,7 @@ class RecordingHandler : public ::testing::Test {
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         platform::SetDesktopHandler(script.string());
     }
-    void TearDown() override {
-        platform::SetDesktopHandler("");
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { platform::SetDesktopHandler(""); }
     // What the handler received, once it has exited (bounded, so a hang fails instead).
     std::string Received() {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -52,7 +49,8 @@ class RecordingHandler : public ::testing::Test {
         }
         return ReadFile(folder / "argv");
     }
-    std::filesystem::path folder;
+    testsupport::TempFolder temp{"handler"};
+    const std::filesystem::path& folder = temp.path();
 };
 
 }  // namespace
@@ -97,7 +95,8 @@ TEST_F(RecordingHandler, SharingRecordsTheRequestOpensTheFileAndTellsWhereItIs) 
 }
 
 TEST(AppServices, TheCacheFolderFollowsTheDesktopsRules) {
-    const auto folder = platformtest::TempFolder("cache");
+    const testsupport::TempFolder temp("cache");
+    const std::filesystem::path& folder = temp.path();
     const char* oldXdg = std::getenv("XDG_CACHE_HOME");
     const char* oldHome = std::getenv("HOME");
     const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
@@ -115,11 +114,11 @@ TEST(AppServices, TheCacheFolderFollowsTheDesktopsRules) {
 
     oldXdg ? setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
     oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AppServices, AnAtomicWriteReplacesTheWholeFileOrLeavesTheOldOne) {
-    const auto folder = platformtest::TempFolder("write");
+    const testsupport::TempFolder temp("write");
+    const std::filesystem::path& folder = temp.path();
     const auto file = folder / "shared img.png";
     std::string big(3 * 1024 * 1024, 'x');
     big[12345] = '\0';  // bytes, not text
@@ -141,5 +140,4 @@ TEST(AppServices, AnAtomicWriteReplacesTheWholeFileOrLeavesTheOldOne) {
         EXPECT_EQ(ReadFile(file), "new");
     }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder);
 }

@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-using testing::TempAssets;
 using testing::Toolkit;
+using testsupport::TempFolder;
 
 // A list screen as a game writes it: an opaque header and footer, between them a viewport
 // 1500 units tall (220 to 1720 on a 1920-unit canvas) whose Content stacks rows 150 units tall,
@@ -75,12 +75,12 @@ float RowsHeight(int rows) {
 // The files exist before the toolkit that reads them.
 struct ListFiles {
     ListFiles() { files.Write("scenes/list.json", kScene); }
-    TempAssets files;
+    TempFolder files;
 };
 
 struct List : ListFiles, Toolkit {
     explicit List(int rows, int width = 540, int height = 960)
-        : Toolkit(false, files.root, width, height) {
+        : Toolkit(false, files.path(), width, height) {
         std::string error;
         loaded = runtime.LoadSceneNow("list", &error);
         EXPECT_TRUE(loaded) << error;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "platform/render/driver.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "support/temp_folder.h"
 
 namespace platform::testing {
 
@@ -60,22 +60,6 @@ struct Toolkit {
 
     Runtime runtime;
     Driver driver;
-};
-
-// A folder of assets written by a test, removed afterwards.
-struct TempAssets {
-    TempAssets() {
-        root = std::filesystem::temp_directory_path() /
-               ("halvorn-toolkit-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(root);
-    }
-    ~TempAssets() { std::filesystem::remove_all(root); }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
-    }
-    std::filesystem::path root;
-    static inline int counter = 0;
 };
 
 }  // namespace platform::testing

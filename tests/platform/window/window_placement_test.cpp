@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/window/window_placement.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ TEST(WindowPlacement, AKeptWindowIsPutWhollyOntoADisplayThereIsNow) {
 }
 
 TEST(WindowPlacement, TheSettingsFileKeepsTheWindowAndABrokenOneIsSetAsideWithItsName) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("halvorn-window-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir("window");
     const auto file = dir / "window.json";
     std::string error;
     EXPECT_FALSE(platform::ReadWindowState(file, error));
@@ -84,7 +83,6 @@ TEST(WindowPlacement, TheSettingsFileKeepsTheWindowAndABrokenOneIsSetAsideWithIt
         EXPECT_FALSE(platform::ReadWindowState(file, error)) << text;
         EXPECT_NE(error.find(file.string()), std::string::npos) << text;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

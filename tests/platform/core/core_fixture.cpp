@@ -1,11 +1,6 @@
-// The definitions behind core_fixture.h (kept in a *_test.cpp so the test target picks it up).
 #include "platform/core/core_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <random>
 
 #include "platform/core/sequence.h"
 
@@ -134,54 +129,21 @@ platform::Sequence Stepper::Chain() {
     Note("chained");
 }
 
-World::World() {
-    static std::mt19937_64 unique{std::random_device{}()};
-    root_ = std::filesystem::temp_directory_path() /
-            ("halvorn-core-" + std::to_string(::getpid()) + "-" + std::to_string(unique()));
-    std::filesystem::create_directories(root_ / "scenes");
-    std::filesystem::create_directories(root_ / "templates");
-    registry_.Add<Recorder>();
-    registry_.Add<Receiver>();
-    registry_.Add<Linker>();
-    registry_.Add<LoudReceiver>();
-    registry_.Add<Stepper>();
-    platform::RuntimeOptions options;
-    options.assetRoot = root_;
-    runtime_ = std::make_unique<platform::Runtime>(registry_, options);
+World::World()
+    : SceneWorld(
+          [](platform::ClassRegistry& registry) {
+              registry.Add<Recorder>();
+              registry.Add<Receiver>();
+              registry.Add<Linker>();
+              registry.Add<LoudReceiver>();
+              registry.Add<Stepper>();
+          },
+          {.label = "core"}) {
     Events().clear();
 }
 
-World::~World() {
-    runtime_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-}
-
-void World::Write(const std::string& relative, const std::string& text) {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << text;
-}
-
-void World::Load(const std::string& json) {
-    const std::string error = LoadError(json);
-    ASSERT_EQ(error, "") << "the scene should load";
-}
-
-std::string World::LoadError(const std::string& json) {
-    Write("scenes/test.json", json);
-    std::string error;
-    runtime_->LoadSceneNow("test", &error);
-    return error;
-}
-
-void World::Frames(int count, double seconds) {
-    for (int i = 0; i < count; ++i) {
-        runtime_->Step(seconds);
-    }
-}
-
 platform::Object* World::Find(std::string_view path) {
-    platform::Object* found = runtime_->FindObject(path);
+    platform::Object* found = runtime().FindObject(path);
     EXPECT_NE(found, nullptr) << "no object at " << path;
     return found;
 }

@@ -1,12 +1,6 @@
 #include "memory/memory_world.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <random>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/render/picture.h"
@@ -70,39 +64,23 @@ const char* kCard = R"({ "object": {
 
 }  // namespace
 
-MemoryWorld::MemoryWorld(int pictures) {
-    static std::mt19937_64 unique{std::random_device{}()};
-    root_ = std::filesystem::temp_directory_path() /
-            ("halvorn-memory-" + std::to_string(::getpid()) + "-" + std::to_string(unique()));
-    std::filesystem::create_directories(root_ / "scenes");
-    std::filesystem::create_directories(root_ / "templates");
-    RegisterAllComponents(registry_);
-    registry_.Add<ShellProbe>();
-    platform::RuntimeOptions options;
-    options.assetRoot = root_;
-    runtime_ = std::make_unique<platform::Runtime>(registry_, options);
-    platform::DriverOptions driverOptions;
-    driverOptions.drawing = false;
-    driver_ = std::make_unique<platform::Driver>(*runtime_, driverOptions);
+MemoryWorld::MemoryWorld(int pictures)
+    : SceneWorld(
+          [](platform::ClassRegistry& registry) {
+              RegisterAllComponents(registry);
+              registry.Add<ShellProbe>();
+          },
+          {.label = "memory",
+           .frameSeconds = 1.0f / 60.0f,
+           .driven = true,
+           .firstFrameOnLoad = true}) {
     for (int i = 0; i < pictures; ++i) {
-        runtime_->assets().Add(std::make_unique<platform::Picture>("face-" + std::to_string(i),
+        runtime().assets().Add(std::make_unique<platform::Picture>("face-" + std::to_string(i),
                                                                    platform::NewSurface(2, 2)));
     }
     Write("templates/test-card.json", kCard);
     platform::log::SetEchoToStderr(false);
     platform::log::TakeRecent();
-}
-
-MemoryWorld::~MemoryWorld() {
-    driver_.reset();
-    runtime_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-}
-
-void MemoryWorld::Write(const std::string& relative, const std::string& text) {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative) << text;
 }
 
 void MemoryWorld::WriteLayout(const LayoutSpec& layout) {
@@ -168,34 +146,6 @@ void MemoryWorld::LoadPlayScene(const std::vector<LayoutSpec>& levels) {
       ] },
       { "name": "Settings", "active": false, "components": [ { "type": "SettingsController",
           "LevelController": "Shell/Screens/Level" } ] } ] } ] })");
-}
-
-void MemoryWorld::Load(const std::string& json) {
-    Write("scenes/test.json", json);
-    std::string error;
-    ASSERT_TRUE(runtime_->LoadSceneNow("test", &error)) << error;
-    driver_->RunFrame(1.0f / 60.0f);
-}
-
-void MemoryWorld::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        driver_->RunFrame(1.0f / 60.0f);
-    }
-}
-
-void MemoryWorld::Seconds(double seconds) {
-    const double until = runtime_->time().time + seconds;
-    while (runtime_->time().time < until - 1e-9) {
-        driver_->RunFrame(1.0f / 60.0f);
-    }
-}
-
-platform::Object& MemoryWorld::Find(std::string_view path) {
-    platform::Object* found = runtime_->FindObject(path);
-    if (found == nullptr) {
-        throw std::runtime_error("no object at " + std::string(path));
-    }
-    return *found;
 }
 
 }  // namespace memorytest

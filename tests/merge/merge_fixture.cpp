@@ -1,12 +1,6 @@
-// The definitions behind merge_fixture.h (a *_test.cpp so the test target picks it up).
 #include "merge/merge_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <fstream>
-#include <random>
 
 #include "platform/core/log.h"
 #include "registry/register_all.h"
@@ -80,53 +74,39 @@ std::string SceneJson(int initialPhasers) {
 constexpr const char* kTileTemplate =
     R"({"object": {"name": "Tile", "components": [{"type": "FillTovik", "speed": 1500}]}})";
 
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
-
 }  // namespace
 
-MergeWorld::MergeWorld(uint64_t seed, int initialPhasers) {
-    static std::mt19937_64 unique{std::random_device{}()};
-    root_ = std::filesystem::temp_directory_path() /
-            ("halvorn-merge-" + std::to_string(::getpid()) + "-" + std::to_string(unique()));
-    std::filesystem::create_directories(root_ / "scenes");
-    std::filesystem::create_directories(root_ / "templates");
-    WriteFile(root_ / "templates" / "merge-test-tile.json", kTileTemplate);
-    WriteFile(root_ / "scenes" / "grid.json", SceneJson(initialPhasers));
-
-    RegisterAllComponents(registry_);
-    registry_.Add<ShellProbe>();
-    platform::RuntimeOptions options;
-    options.assetRoot = root_;
-    options.seed = seed;
+MergeWorld::MergeWorld(uint64_t seed, int initialPhasers)
+    : SceneWorld(
+          [](platform::ClassRegistry& registry) {
+              RegisterAllComponents(registry);
+              registry.Add<ShellProbe>();
+          },
+          {.label = "merge", .seed = seed}) {
+    Write("templates/merge-test-tile.json", kTileTemplate);
+    Write("scenes/grid.json", SceneJson(initialPhasers));
     // The class-wide move state outlives any one runtime; every test starts from a free lock.
     GameControllerTovik::ResetMoveState();
-    runtime_ = std::make_unique<platform::Runtime>(registry_, options);
-    input_ = std::make_unique<platform::InputSystem>(*runtime_);
-    runtime_->AddSystem(input_.get());
+    input_ = std::make_unique<platform::InputSystem>(runtime());
+    runtime().AddSystem(input_.get());
     std::string error;
-    if (!runtime_->LoadSceneNow("grid", &error)) {
+    if (!runtime().LoadSceneNow("grid", &error)) {
         ADD_FAILURE() << error;
         return;
     }
-    platform::Object* shell = runtime_->FindObject("Shell");
+    platform::Object* shell = runtime().FindObject("Shell");
     shell_ = shell->GetComponent<ShellProbe>();
     game_ = shell->Find("Game")->GetComponent<GameControllerTovik>();
     phaser_ = shell->Find("Game/Phaser")->GetComponent<PhaserControllerTovik>();
     swipe_ = shell->Find("Swipe")->GetComponent<SwipeDetector>();
     cells_ = game_->AllCells;
-    runtime_->Step(1.0 / 60.0);
+    runtime().Step(1.0 / 60.0);
     platform::log::TakeRecent();
 }
 
 MergeWorld::~MergeWorld() {
-    runtime_->RemoveSystem(input_.get());
+    runtime().RemoveSystem(input_.get());
     input_.reset();
-    runtime_.reset();
-    platform::log::TakeRecent();  // the log is process-wide: leave it empty for the next test
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
 }
 
 void MergeWorld::SetBoard(const Board& board) {
@@ -135,18 +115,18 @@ void MergeWorld::SetBoard(const Board& board) {
         c->StopAllSequences();
     }
     game_->ClearBoard();
-    runtime_->Step(1.0 / 60.0);  // the cleared tiles go at the end of the frame
+    runtime().Step(1.0 / 60.0);  // the cleared tiles go at the end of the frame
     for (size_t i = 0; i < cells_.size() && i < board.size(); ++i) {
         if (board[i] == kEmpty) {
             continue;
         }
         const platform::Template* tile =
-            runtime_->assets().Find<platform::Template>("merge-test-tile");
-        platform::Object* copy = runtime_->Instantiate(tile->root(), &cells_[i]->object());
+            runtime().assets().Find<platform::Template>("merge-test-tile");
+        platform::Object* copy = runtime().Instantiate(tile->root(), &cells_[i]->object());
         cells_[i]->fill = copy->GetComponent<FillTovik>();
         cells_[i]->fill->FillValueUpdate(board[i]);
     }
-    runtime_->Step(1.0 / 60.0);  // each new tile takes its first frame
+    runtime().Step(1.0 / 60.0);  // each new tile takes its first frame
     GameControllerTovik::ResetMoveState();
 }
 
@@ -189,15 +169,9 @@ bool MergeWorld::Settle() {
         if (GameControllerTovik::ticker == 0) {
             return true;
         }
-        runtime_->Step(1.0 / 60.0);
+        runtime().Step(1.0 / 60.0);
     }
     return GameControllerTovik::ticker == 0;
-}
-
-void MergeWorld::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        runtime_->Step(1.0 / 60.0);
-    }
 }
 
 }  // namespace mergetest
