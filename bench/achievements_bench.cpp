@@ -3,11 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <string>
 
 #include "memory/shell/achievement_board_controller.h"
 #include "memory/shell/main_controller.h"
 #include "platform/core/runtime.h"
+#include "platform/input/input_system.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/driver.h"
 #include "platform/render/renderer.h"
@@ -68,12 +71,44 @@ void BM_AchievementScreenFrame(benchmark::State& state) {
     if (OpenScreen(runtime, driver, state) == nullptr) {
         return;
     }
+    for (int i = 0; i < 30; ++i) {
+        driver.RunFrame(1.0 / 60);
+    }
+    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*driver.screen()));
     for (auto _ : state) {
         driver.RunFrame(1.0 / 60);
-        platform::SurfacePtr frame = driver.screen()->Capture();
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(driver.screen()->CaptureKept());
     }
+    meter.Report(state);
 }
 BENCHMARK(BM_AchievementScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The list dragged up and down by a finger, a frame at a time: its rows move every frame.
+void BM_AchievementListScrolling(benchmark::State& state) {
+    platform::Runtime runtime(AllComponents(), ShippedAssets());
+    platform::Driver driver(runtime, {});
+    driver.renderer()->SetAlwaysDraw(true);
+    if (OpenScreen(runtime, driver, state) == nullptr) {
+        return;
+    }
+    platform::InputSystem& input = driver.input();
+    float y = 900;
+    float step = -12;
+    input.InjectTouchBegan(1, {540, y});
+    driver.RunFrame(1.0 / 60);
+    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*driver.screen()));
+    for (auto _ : state) {
+        y += step;
+        if (y < 500 || y > 1300) {
+            step = -step;
+        }
+        input.InjectTouchMoved(1, {540, y});
+        driver.RunFrame(1.0 / 60);
+        benchmark::DoNotOptimize(driver.screen()->CaptureKept());
+    }
+    meter.Report(state);
+    input.InjectTouchEnded(1, {540, y});
+}
+BENCHMARK(BM_AchievementListScrolling)->Unit(benchmark::kMillisecond);
 
 }  // namespace

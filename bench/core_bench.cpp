@@ -3,37 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench_support.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free, which GCC cannot see through once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counts every allocation of the process, so a benchmark can report allocations per frame.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -123,14 +96,11 @@ void BM_HeapAllocationsPerSteadyFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         bench.runtime->Step(1.0f / 60);  // past every first-time growth
     }
-    uint64_t frames = 0;
-    const uint64_t before = g_allocations.load();
+    const benchsupport::FrameMeter meter;
     for (auto _ : state) {
         bench.runtime->Step(1.0f / 60);
-        ++frames;
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    meter.Report(state);
 }
 BENCHMARK(BM_HeapAllocationsPerSteadyFrame);
 

@@ -51,8 +51,12 @@ void SwitchFromGate(benchmark::State& state, const char* game) {
     }
 }
 
-void BM_GateToMemoryGame(benchmark::State& state) { SwitchFromGate(state, "memory"); }
-void BM_GateToMergeGame(benchmark::State& state) { SwitchFromGate(state, "merge"); }
+void BM_GateToMemoryGame(benchmark::State& state) {
+    SwitchFromGate(state, "memory");
+}
+void BM_GateToMergeGame(benchmark::State& state) {
+    SwitchFromGate(state, "merge");
+}
 BENCHMARK(BM_GateToMemoryGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GateToMergeGame)->Unit(benchmark::kMillisecond);
 

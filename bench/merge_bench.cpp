@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -89,6 +91,7 @@ class PlayScreen {
     void PressDown() { driver_->input().InjectKey(platform::Key::S); }
     static bool Locked() { return GameControllerTovik::ticker > 0; }
     platform::Screen* screen() const { return driver_->screen(); }
+    platform::Renderer* renderer() const { return driver_->renderer(); }
 
   private:
     std::unique_ptr<platform::Preferences> prefs_;
@@ -103,8 +106,7 @@ void BM_MergeClearAndReadBack(benchmark::State& state) {
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 250, 248, 239, 255);
         SDL_RenderClear(r);
-        platform::SurfacePtr frame = screen->Capture();
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(screen->CaptureKept());
     }
 }
 BENCHMARK(BM_MergeClearAndReadBack)->Unit(benchmark::kMillisecond);
@@ -114,6 +116,7 @@ BENCHMARK(BM_MergeClearAndReadBack)->Unit(benchmark::kMillisecond);
 void BM_MergePlayFrameDuringMove(benchmark::State& state) {
     PlayScreen play(true);
     int moves = 0;
+    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*play.screen()));
     for (auto _ : state) {
         if (!PlayScreen::Locked()) {
             state.PauseTiming();
@@ -123,9 +126,9 @@ void BM_MergePlayFrameDuringMove(benchmark::State& state) {
             state.ResumeTiming();
         }
         play.Frame();
-        platform::SurfacePtr frame = play.screen()->Capture();
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(play.screen()->CaptureKept());
     }
+    meter.Report(state);
     state.counters["moves"] = moves;
 }
 BENCHMARK(BM_MergePlayFrameDuringMove)->Unit(benchmark::kMillisecond);
@@ -134,12 +137,30 @@ BENCHMARK(BM_MergePlayFrameDuringMove)->Unit(benchmark::kMillisecond);
 void BM_MergePlayFrameAtRest(benchmark::State& state) {
     PlayScreen play(true);
     play.Reset();
+    for (int i = 0; i < 30; ++i) {
+        play.Frame();
+    }
+    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*play.screen()));
     for (auto _ : state) {
         play.Frame();
-        platform::SurfacePtr frame = play.screen()->Capture();
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(play.screen()->CaptureKept());
     }
+    meter.Report(state);
 }
+
+// The board at rest drawn whole, as after a screen change.
+void BM_MergeFullRedraw(benchmark::State& state) {
+    PlayScreen play(true);
+    play.Reset();
+    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*play.screen()));
+    for (auto _ : state) {
+        play.renderer()->Invalidate();
+        play.Frame();
+        benchmark::DoNotOptimize(play.screen()->CaptureKept());
+    }
+    meter.Report(state);
+}
+BENCHMARK(BM_MergeFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergePlayFrameAtRest)->Unit(benchmark::kMillisecond);
 
 // From the key press to the released lock: the glide, the settle polls every 0.1 s of game time

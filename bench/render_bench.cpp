@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <string>
 
 #include "platform/core/runtime.h"
@@ -48,8 +50,7 @@ void BM_ClearAndReadBack(benchmark::State& state) {
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 20, 16, 30, 255);
         SDL_RenderClear(r);
-        platform::SurfacePtr frame = screen->Capture();
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(screen->CaptureKept());
     }
 }
 BENCHMARK(BM_ClearAndReadBack)->Unit(benchmark::kMillisecond);
@@ -84,11 +85,13 @@ void BM_InterfaceFrame(benchmark::State& state) {
     }
     driver.renderer()->SetAlwaysDraw(true);
     driver.RunFrame(1.0f / 60);  // textures are made once, then reused
+    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*driver.screen()));
     for (auto _ : state) {
+        driver.renderer()->Invalidate();  // drawn whole each time
         driver.renderer()->DrawFrame();
-        platform::SurfacePtr frame = driver.screen()->Capture();
-        benchmark::DoNotOptimize(frame.get());
+        benchmark::DoNotOptimize(driver.screen()->CaptureKept());
     }
+    meter.Report(state);
 }
 BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond);
 

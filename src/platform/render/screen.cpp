@@ -25,6 +25,9 @@ std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* 
             return fail("no software renderer");
         }
     } else {
+        // The frame is drawn in software: the window shows it as it is, sending only what a frame
+        // repainted, rather than through a texture that is uploaded and drawn whole each time.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             return fail("no video");
         }
@@ -107,6 +110,22 @@ SurfacePtr Screen::Capture() const {
         return nullptr;
     }
     return rgb;
+}
+
+const SDL_Surface* Screen::CaptureKept() {
+    if (!kept_ || kept_->w != width_ || kept_->h != height_) {
+        kept_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 24, SDL_PIXELFORMAT_RGB24));
+        if (!kept_) {
+            return nullptr;
+        }
+    }
+    const SDL_Rect all{0, 0, width_, height_};
+    SDL_RenderSetViewport(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB24, kept_->pixels, kept_->pitch) !=
+        0) {
+        return nullptr;
+    }
+    return kept_.get();
 }
 
 void Screen::Present() {

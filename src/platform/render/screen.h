@@ -50,6 +50,9 @@ class Screen {
 
     // The frame drawn so far, as 24-bit RGB without alpha.
     SurfacePtr Capture() const;
+    // The same into a picture the screen keeps and reuses (made again only for a new size):
+    // good until the next call. Null when it cannot be read.
+    const SDL_Surface* CaptureKept();
     // Shows the whole frame in the window.
     void Present();
     // Shows just these output rectangles of the frame (the rest of the window keeps what it
@@ -64,6 +67,7 @@ class Screen {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SurfacePtr target_;  // headless
+    SurfacePtr kept_;    // CaptureKept's picture
     std::shared_ptr<void> life_;
     bool videoStarted_ = false;
     int width_ = 0;

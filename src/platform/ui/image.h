@@ -15,8 +15,10 @@ class Image : public Graphic {
     bool PreserveAspect = false;
 
     void SetPicture(const ::platform::Picture* picture) {
-        Picture = picture;
-        MarkChanged();
+        if (picture != Picture) {
+            Picture = picture;
+            MarkChanged();
+        }
     }
     // The name of the picture shown, or "" (a card game compares faces by it).
     std::string PictureName() { return Picture ? Picture->name() : std::string(); }

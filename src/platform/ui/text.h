@@ -23,8 +23,10 @@ class Text : public Graphic {
     bool Wrap = true;
 
     void SetText(std::string text) {
-        Content = std::move(text);
-        MarkChanged();
+        if (text != Content) {
+            Content = std::move(text);
+            MarkChanged();
+        }
     }
     std::string GetText() { return Content; }
     void Draw(DrawContext& context) override;

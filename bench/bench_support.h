@@ -1,0 +1,40 @@
+#pragma once
+
+// What the frame benchmarks share: the process's allocation count, the floor of a drawn frame
+// measured in the same run, and the counters each steady-frame benchmark reports.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+class Screen;
+}
+
+namespace benchsupport {
+
+// Every operator new of the process so far.
+uint64_t AllocationCount();
+
+// The floor every drawn frame of this screen pays, in seconds: clearing the output and reading it
+// back into a kept picture (the median of a few tries).
+double FloorSeconds(platform::Screen& screen);
+
+// Started just before a benchmark's loop; after it, reports "x floor" (the time of one iteration
+// over the floor, when one is given) and "allocs/frame" (heap allocations per iteration).
+class FrameMeter {
+  public:
+    explicit FrameMeter(double floorSeconds = 0)
+        : floor_(floorSeconds),
+          allocations_(AllocationCount()),
+          start_(std::chrono::steady_clock::now()) {}
+    void Report(benchmark::State& state) const;
+
+  private:
+    double floor_;
+    uint64_t allocations_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace benchsupport
