@@ -14,8 +14,10 @@ void CanvasGroup::Describe(ClassBuilder<CanvasGroup>& c) {
 GroupState GroupStateOf(const Object& object) {
     GroupState state;
     for (const Object* o = &object; o != nullptr; o = o->parent()) {
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (g->enabled()) {
+        // Walked in place: this runs for every control in every frame and must not allocate.
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            auto* g = dynamic_cast<CanvasGroup*>(o->component(i));
+            if (g != nullptr && g->enabled()) {
                 state.alpha *= g->Alpha;
                 state.interactable = state.interactable && g->Interactable;
                 state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts;

@@ -20,27 +20,27 @@ void GridLayoutGroup::Describe(ClassBuilder<GridLayoutGroup>& c) {
 
 namespace {
 
-std::vector<RectTransform*> ShownChildren(const Object& object) {
-    std::vector<RectTransform*> children;
-    for (size_t i = 0; i < object.childCount(); ++i) {
-        Object* child = object.child(i);
-        if (child->activeSelf()) {
-            if (auto* rt = child->GetComponent<RectTransform>()) {
-                children.push_back(rt);
-            }
-        }
-    }
-    return children;
-}
-
 size_t RowsFor(size_t count, int columns) {
     return (count + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
 }
 
 }  // namespace
 
+const std::vector<RectTransform*>& GridLayoutGroup::ShownChildren() const {
+    shown_.clear();
+    for (size_t i = 0; i < object().childCount(); ++i) {
+        Object* child = object().child(i);
+        if (child->activeSelf()) {
+            if (auto* rt = child->GetComponent<RectTransform>()) {
+                shown_.push_back(rt);
+            }
+        }
+    }
+    return shown_;
+}
+
 size_t GridLayoutGroup::ShownChildCount() const {
-    return ShownChildren(object()).size();
+    return ShownChildren().size();
 }
 
 float GridLayoutGroup::RowsHeight() const {
@@ -69,7 +69,7 @@ void GridLayoutGroup::FitOwnHeight(RectTransform& self, const Rect& parentRect) 
 }
 
 void GridLayoutGroup::Arrange(const RectTransform& self) {
-    const std::vector<RectTransform*> children = ShownChildren(object());
+    const std::vector<RectTransform*>& children = ShownChildren();
     if (children.empty()) {
         return;
     }

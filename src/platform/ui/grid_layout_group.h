@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "platform/core/component.h"
@@ -42,6 +44,9 @@ class GridLayoutGroup : public Component {
   private:
     int Columns() const { return ConstraintCount < 1 ? 1 : ConstraintCount; }
     size_t ShownChildCount() const;
+    const std::vector<RectTransform*>& ShownChildren() const;
+
+    mutable std::vector<RectTransform*> shown_;  // kept between frames: arranging allocates nothing
 };
 
 }  // namespace platform

@@ -35,7 +35,8 @@ Vec2 OwnSize(const RectTransform& child) {
 }  // namespace
 
 void LayoutGroup::Arrange(const RectTransform& self) {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = children_;
+    children.clear();
     for (size_t i = 0; i < object().childCount(); ++i) {
         Object* child = object().child(i);
         if (child->activeSelf()) {
@@ -58,7 +59,8 @@ void LayoutGroup::Arrange(const RectTransform& self) {
     const bool controlCross = h ? ChildControlHeight : ChildControlWidth;
     const float share = (mainInner - Spacing * (count - 1)) / count;
 
-    std::vector<Vec2> sizes;
+    std::vector<Vec2>& sizes = sizes_;
+    sizes.clear();
     float total = Spacing * (count - 1);
     for (RectTransform* child : children) {
         Vec2 size = OwnSize(*child);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <string>
 
 #include "platform/core/component.h"
@@ -38,6 +40,11 @@ class LayoutGroup : public Component {
 
   protected:
     virtual bool horizontal() const = 0;
+
+  private:
+    // Kept between frames, so arranging allocates nothing once they have grown.
+    std::vector<RectTransform*> children_;
+    std::vector<Vec2> sizes_;
 };
 
 }  // namespace platform

@@ -226,8 +226,9 @@ Graphic* UiSystem::Raycast(Vec2 pixel, Vec2* canvasPoint) const {
 Selectable* UiSystem::ControlAt(Vec2 pixel, Vec2* canvasPoint) const {
     Graphic* hit = Raycast(pixel, canvasPoint);
     for (Object* o = hit ? &hit->object() : nullptr; o != nullptr; o = o->parent()) {
-        for (Selectable* s : o->GetComponents<Selectable>()) {
-            if (s->isActiveAndEnabled()) {
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            auto* s = dynamic_cast<Selectable*>(o->component(i));
+            if (s != nullptr && s->isActiveAndEnabled()) {
                 return s;
             }
         }
