@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/reflection.h"
 
 namespace platform {
 
@@ -34,19 +35,57 @@ void InvokeAll(const std::vector<Binding>& bindings, const Value& eventValue) {
     }
 }
 
+namespace {
+
+// Whether the binding's argument suits the operation as a call would convert it. A binding that
+// passes the control's value is checked only for taking at most one: the value comes later.
+bool ArgumentSuits(const Binding& binding, const Component& c, const OperationInfo& op,
+                   std::string& reason) {
+    std::string why;
+    if (binding.passValue) {
+        if (op.parameterTypes.size() <= 1) {
+            return true;
+        }
+        why = "it takes " + std::to_string(op.parameterTypes.size()) +
+              " arguments, a control passes one";
+    } else {
+        const bool hasArgument = !std::holds_alternative<std::monostate>(binding.argument);
+        if (op.accepts(std::span<const Value>(&binding.argument, hasArgument ? 1 : 0), why)) {
+            return true;
+        }
+    }
+    reason = "\"" + binding.operation + "\" of " + std::string(c.typeName()) + " on \"" +
+             binding.target->Path() + "\" cannot be called with " +
+             (binding.passValue ? std::string("the control's value")
+              : std::holds_alternative<std::monostate>(binding.argument)
+                  ? std::string("no argument")
+                  : "the argument " + FormatValue(binding.argument)) +
+             ": " + why;
+    return false;
+}
+
+}  // namespace
+
 bool CheckBinding(const Binding& binding, std::string& reason) {
     if (binding.target == nullptr) {
         reason = "the binding has no target";
         return false;
     }
+    bool found = false;
     for (size_t i = 0; i < binding.target->componentCount(); ++i) {
         const Component& c = *binding.target->component(i);
         if (!binding.component.empty() && binding.target->FindComponent(binding.component) != &c) {
             continue;
         }
-        if (c.classInfo().FindOperation(binding.operation) != nullptr) {
-            return true;
+        if (const OperationInfo* op = c.classInfo().FindOperation(binding.operation)) {
+            if (!ArgumentSuits(binding, c, *op, reason)) {
+                return false;
+            }
+            found = true;
         }
+    }
+    if (found) {
+        return true;
     }
     reason = "no component" +
              (binding.component.empty() ? std::string() : " " + binding.component) + " of \"" +

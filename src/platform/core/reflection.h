@@ -131,6 +131,9 @@ struct OperationInfo {
     std::string resultType;  // empty for none
     bool isSequence = false;
     std::function<CallResult(Component&, std::span<const Value>)> invoke;
+    // Whether these arguments convert to the parameters, as a call would convert them (a control's
+    // binding is checked this way when its file loads); the reason in `error` when not.
+    std::function<bool(std::span<const Value>, std::string& error)> accepts;
 };
 
 struct ClassInfo {
@@ -224,6 +227,11 @@ std::string_view InternName(std::string_view name);
 
 // --- Builders ------------------------------------------------------------------------------------
 
+// A timed sequence's arguments are copied into its frame: a reference parameter would still point
+// at the caller's value after the first wait, when that value is gone.
+template <class... Args>
+concept CopiedIntoTheFrame = (!std::is_reference_v<Args> && ...);
+
 template <class Record>
 class RecordBuilder {
   public:
@@ -290,6 +298,7 @@ class ClassBuilder : public RecordBuilder<C> {
             return Invoke<R, std::decay_t<Args>...>(static_cast<C&>(component), method, args,
                                                     std::index_sequence_for<Args...>{});
         };
+        op.accepts = &Accepts<std::decay_t<Args>...>;
         class_.operations.push_back(std::move(op));
         return *this;
     }
@@ -297,6 +306,9 @@ class ClassBuilder : public RecordBuilder<C> {
     // A timed sequence, started by name (from a message, a binding or another sequence).
     template <class... Args>
     ClassBuilder& Sequence(std::string_view name, ::platform::Sequence (C::*method)(Args...)) {
+        static_assert(CopiedIntoTheFrame<Args...>,
+                      "a timed sequence takes its parameters by value: a reference dangles after "
+                      "the first wait");
         OperationInfo op;
         op.name = std::string(name);
         op.isSequence = true;
@@ -307,11 +319,18 @@ class ClassBuilder : public RecordBuilder<C> {
             return StartNamed<std::decay_t<Args>...>(static_cast<C&>(component), interned, method,
                                                      args, std::index_sequence_for<Args...>{});
         };
+        op.accepts = &Accepts<std::decay_t<Args>...>;
         class_.operations.push_back(std::move(op));
         return *this;
     }
 
   private:
+    template <class... Args>
+    static bool Accepts(std::span<const Value> args, std::string& error) {
+        std::tuple<Args...> converted;
+        return Convert<Args...>(args, converted, error, std::index_sequence_for<Args...>{});
+    }
+
     template <class... Args, size_t... I>
     static bool Convert(std::span<const Value> args, std::tuple<Args...>& out, std::string& error,
                         std::index_sequence<I...>) {

@@ -126,6 +126,55 @@ TEST(SceneFile, EveryFaultNamesTheFileAndThePlace) {
     }
 }
 
+// A control's binding is checked against its operation's parameters when its file loads, not
+// first when the control is pressed.
+TEST(SceneFile, ABindingsArgumentMustSuitItsOperation) {
+    struct Case {
+        const char* binding;
+        const char* error;  // after the file and the place; empty when the file loads
+    };
+    const Case cases[] = {
+        {R"("operation": "Take", "argument": "lots")",
+         "\"Take\" of Receiver on \"B\" cannot be called with the argument lots: argument 1 must "
+         "be int, got text"},
+        {R"("operation": "Take", "argument": true)",
+         "\"Take\" of Receiver on \"B\" cannot be called with the argument true: argument 1 must "
+         "be int, got bool"},
+        {R"("operation": "TakeFloat", "argument": { "object": "A" })",
+         "\"TakeFloat\" of Receiver on \"B\" cannot be called with the argument A: argument 1 "
+         "must be float, got object"},
+        {R"("operation": "Take")",
+         "\"Take\" of Receiver on \"B\" cannot be called with no argument: takes 1 argument(s), "
+         "got 0"},
+        {R"("operation": "Sum", "passValue": true)",
+         "\"Sum\" of Receiver on \"B\" cannot be called with the control's value: it takes 2 "
+         "arguments, a control passes one"},
+        {R"("operation": "Countdown", "argument": "soon")",
+         "\"Countdown\" of Receiver on \"B\" cannot be called with the argument soon: argument 1 "
+         "must be int, got text"},
+        {R"("operation": "Take", "argument": 4)", ""},
+        {R"("operation": "Take", "argument": 3.0)", ""},
+        {R"("operation": "TakeFloat", "argument": 2)", ""},
+        {R"("operation": "Say", "argument": "hello")", ""},
+        {R"("operation": "Ping", "argument": 1)", ""},
+        {R"("operation": "TakeFloat", "passValue": true)", ""},
+        {R"("operation": "Countdown", "argument": 3)", ""},
+    };
+    for (const Case& c : cases) {
+        World world;
+        const std::string error = world.LoadError(
+            std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "Linker",
+              "OnEvent": [ { "target": "B", )") +
+            c.binding +
+            R"( } ] } ] }, { "name": "B", "components": [ { "type": "Receiver" } ] } ] })");
+        const std::string expected =
+            *c.error
+                ? "scenes/test.json: /objects/0/components/0/OnEvent/0: " + std::string(c.error)
+                : "";
+        EXPECT_EQ(error.substr(0, error.find('\n')), expected) << c.binding;
+    }
+}
+
 TEST(SceneFile, AllFaultsOfAFileAreReportedAtOnce) {
     World world;
     const std::string error = world.LoadError(R"({ "objects": [
@@ -166,7 +215,8 @@ TEST(SceneFile, AScenePlacesATemplateCopyAndAdjustsItsComponentsAndChildren) {
     platform::Object* settings = world.Find("Settings");
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->localPosition(), (platform::Vec3{5, 6, 0}));
-    ASSERT_EQ(settings->GetComponents<Receiver>().size(), 1u) << "the copy's component is adjusted, not doubled";
+    ASSERT_EQ(settings->GetComponents<Receiver>().size(), 1u)
+        << "the copy's component is adjusted, not doubled";
     EXPECT_EQ(settings->GetComponent<Receiver>()->Total, 10);
     EXPECT_EQ(settings->GetComponent<Receiver>()->LastText, "kept");
     EXPECT_EQ(settings->GetComponent<Linker>()->Target, settings->Find("Face"));

@@ -2,6 +2,7 @@
 
 #include "platform/core/core_fixture.h"
 #include "platform/core/log.h"
+#include "platform/core/reflection.h"
 
 #include <functional>
 #include <limits>
@@ -28,6 +29,12 @@ class Sequences : public ::testing::Test {
     platform::Object* parent = nullptr;
     Stepper* stepper = nullptr;
 };
+
+// What the registration of a timed sequence accepts as its parameters.
+static_assert(platform::CopiedIntoTheFrame<>);
+static_assert(platform::CopiedIntoTheFrame<int, std::string, platform::Object*, platform::Value>);
+static_assert(!platform::CopiedIntoTheFrame<const std::string&>);
+static_assert(!platform::CopiedIntoTheFrame<int, std::string&&>);
 
 }  // namespace
 
