@@ -169,6 +169,18 @@ TEST_F(MemoryScene, AGameRunsThroughItsLevelsToTheResultsAndTheRecords) {
     EXPECT_TRUE(Find("Memory/Screens/EndGameScreen").activeSelf());
     EXPECT_FALSE(Find("Memory/Screens/LevelScreen").activeSelf());
     EXPECT_EQ(TextAt("Memory/Screens/EndGameScreen/WinResult/Stat1/Value"), "5");
+    // Each row says what it counts, so this game's level 5 and the record's level 4 (the last one
+    // completed) do not read as a contradiction.
+    const std::pair<const char*, const char*> captions[] = {
+        {"EndGameScreen/WinResult/Stat1", "Last level played"},
+        {"EndGameScreen/WinResult/Stat2", "Flips this game"},
+        {"EndGameScreen/WinResult/Stat3", "Time this game"},
+        {"StatisticsScreen/easyStatsHolder/Stats/Level", "Highest level completed"},
+        {"StatisticsScreen/easyStatsHolder/Stats/Flips", "Fewest flips to get there"},
+        {"StatisticsScreen/easyStatsHolder/Stats/Time", "Fastest time to get there"}};
+    for (const auto& [where, caption] : captions) {
+        EXPECT_EQ(TextAt("Memory/Screens/" + std::string(where) + "/Caption"), caption) << where;
+    }
     EXPECT_EQ(TextAt("Memory/Screens/EndGameScreen/Title"), "Relaxed");
     EXPECT_EQ(Find("Memory/Music").GetComponent<platform::AudioSource>()->Clip->name(), "victory");
     // 3 + 4 + 6 + 6 pairs found, each worth its level, confirmed cumulatively, plus 1 + 2 + 3 + 4.
