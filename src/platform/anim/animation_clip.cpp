@@ -16,31 +16,6 @@ namespace {
 
 using Property = AnimationClip::Property;
 
-bool ParseColor(const nlohmann::json& j, Color& out) {
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (const auto& c : j) {
-            if (!c.is_number()) {
-                return false;
-            }
-        }
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-               j.size() == 4 ? j[3].get<float>() : 1.0f};
-        return true;
-    }
-    if (!j.is_string()) {
-        return false;
-    }
-    const std::string s = j.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
-        return false;
-    }
-    auto byte = [&](size_t at) {
-        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-    return true;
-}
-
 // One property name of a file becomes one or more curves of single numbers.
 bool Components(const std::string& name, std::vector<Property>& out) {
     static const std::pair<const char*, std::vector<Property>> kNames[] = {
@@ -64,6 +39,93 @@ bool Components(const std::string& name, std::vector<Property>& out) {
     return false;
 }
 
+// One curve of the file: a property and its keys, as one curve per number of the property.
+void ReadCurve(const nlohmann::json& c, std::vector<AnimationClip::Curve>& curves,
+               DataFileContext& context) {
+    if (!c.is_object()) {
+        context.Error("a curve is an object with a Property and its Keys");
+        return;
+    }
+    std::string path, property, ease = "linear";
+    std::vector<Property> props;
+    if (!ReadMember(c, "Path", path, context) || !ReadMember(c, "Ease", ease, context) ||
+        !ReadMember(c, "Property", property, context)) {
+        return;
+    }
+    if (ease != "linear" && ease != "smooth") {
+        PlaceScope place(context, "Ease");
+        context.Error("expected linear or smooth, got \"" + ease + "\"");
+        return;
+    }
+    if (!Components(property, props)) {
+        PlaceScope place(context, "Property");
+        context.Error(
+            "expected one of position, position.x, position.y, scale, scale.x, scale.y, rotation, "
+            "alpha, color, picture");
+        return;
+    }
+    PlaceScope keysPlace(context, "Keys");
+    const auto keys = c.find("Keys");
+    if (keys == c.end() || !keys->is_array() || keys->empty()) {
+        context.Error("expected a list of [time, value]");
+        return;
+    }
+    std::vector<AnimationClip::Curve> made(props.size());
+    for (size_t p = 0; p < props.size(); ++p) {
+        made[p].path = path;
+        made[p].property = props[p];
+        made[p].smooth = ease == "smooth";
+    }
+    for (size_t k = 0; k < keys->size(); ++k) {
+        PlaceScope keyPlace(context, std::to_string(k));
+        const nlohmann::json& key = (*keys)[k];
+        if (!key.is_array() || key.size() != 2) {
+            context.Error("expected [time, value]");
+            return;
+        }
+        const size_t before = context.errors().size();
+        float time = 0;
+        {
+            PlaceScope at(context, "0");
+            FieldTraits<float>::Load(time, key[0], context);
+        }
+        PlaceScope at(context, "1");
+        const nlohmann::json& v = key[1];
+        std::vector<float> values(props.size(), 0.0f);
+        const Picture* picture = nullptr;
+        if (props[0] == Property::Picture) {
+            picture = dynamic_cast<const Picture*>(
+                detail::LoadAssetReference(v, context, Picture::kKind));
+            if (picture == nullptr && context.errors().size() == before) {
+                context.Error("expected the name of a picture");
+            }
+        } else if (props[0] == Property::ColorR) {
+            Color color;
+            FieldTraits<Color>::Load(color, v, context);
+            values = {color.r, color.g, color.b, color.a};
+        } else if (v.is_array() && props.size() == 2) {
+            Vec2 pair;
+            FieldTraits<Vec2>::Load(pair, v, context);
+            values = {pair.x, pair.y};
+        } else {
+            float number = 0;
+            FieldTraits<float>::Load(number, v, context);
+            values.assign(props.size(), number);
+        }
+        if (context.errors().size() != before) {
+            return;
+        }
+        for (size_t p = 0; p < props.size(); ++p) {
+            made[p].keys.push_back({time, values[p], picture});
+        }
+    }
+    for (auto& m : made) {
+        std::stable_sort(m.keys.begin(), m.keys.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
+        curves.push_back(std::move(m));
+    }
+}
+
 std::unique_ptr<Asset> Load(Assets& assets, std::string_view name, std::string& error) {
     const std::string label = "animations/" + std::string(name) + ".clip.json";
     const std::optional<nlohmann::json> read = ReadAssetJson(assets, label, error);
@@ -71,83 +133,32 @@ std::unique_ptr<Asset> Load(Assets& assets, std::string_view name, std::string& 
         return nullptr;
     }
     const nlohmann::json& j = *read;
-    auto fail = [&](const std::string& where, const std::string& what) {
-        error = label + ": " + where + ": " + what;
-        return nullptr;
-    };
-    if (!j.is_object() || !j.contains("Length") || !j["Length"].is_number()) {
-        return fail("/Length", "a clip needs its length in seconds");
-    }
+    DataFileContext context(assets, label);
+    float length = -1;
+    bool loop = false;
     std::vector<AnimationClip::Curve> curves;
-    const nlohmann::json empty = nlohmann::json::array();
-    const nlohmann::json& list = j.contains("Curves") ? j["Curves"] : empty;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string at = "/Curves/" + std::to_string(i);
-        const nlohmann::json& c = list[i];
-        std::vector<Property> props;
-        if (!c.is_object() || !c.contains("Property") || !c["Property"].is_string() ||
-            !Components(c["Property"].get<std::string>(), props)) {
-            return fail(at + "/Property",
-                        "expected one of position, position.x, position.y, scale, scale.x, "
-                        "scale.y, rotation, alpha, color, picture");
-        }
-        if (!c.contains("Keys") || !c["Keys"].is_array() || c["Keys"].empty()) {
-            return fail(at + "/Keys", "expected a list of [time, value]");
-        }
-        std::vector<AnimationClip::Curve> made(props.size());
-        for (size_t p = 0; p < props.size(); ++p) {
-            made[p].path = c.value("Path", "");
-            made[p].property = props[p];
-            made[p].smooth = c.value("Ease", "linear") == "smooth";
-        }
-        for (size_t k = 0; k < c["Keys"].size(); ++k) {
-            const nlohmann::json& key = c["Keys"][k];
-            const std::string keyAt = at + "/Keys/" + std::to_string(k);
-            if (!key.is_array() || key.size() != 2 || !key[0].is_number()) {
-                return fail(keyAt, "expected [time, value]");
+    if (!j.is_object()) {
+        context.Error("a clip is an object with its Length in seconds and its Curves");
+    } else if (ReadMember(j, "Length", length, context) && length < 0) {
+        PlaceScope place(context, "Length");
+        context.Error("a clip needs its length in seconds");
+    } else if (ReadMember(j, "Loop", loop, context)) {
+        PlaceScope place(context, "Curves");
+        const auto list = j.find("Curves");
+        if (list != j.end() && !list->is_array()) {
+            context.Error("expected a list of curves");
+        } else if (list != j.end()) {
+            for (size_t i = 0; i < list->size(); ++i) {
+                PlaceScope item(context, std::to_string(i));
+                ReadCurve((*list)[i], curves, context);
             }
-            const float time = key[0].get<float>();
-            const nlohmann::json& v = key[1];
-            std::vector<float> values;
-            const Picture* picture = nullptr;
-            Color color;
-            if (props[0] == Property::Picture) {
-                std::string why;
-                picture =
-                    v.is_string() ? assets.Find<Picture>(v.get<std::string>(), &why) : nullptr;
-                if (picture == nullptr) {
-                    return fail(keyAt, v.is_string() ? why : "expected a picture name");
-                }
-                values = {0};
-            } else if (props[0] == Property::ColorR) {
-                if (!ParseColor(v, color)) {
-                    return fail(keyAt, "expected a colour");
-                }
-                values = {color.r, color.g, color.b, color.a};
-            } else if (v.is_number()) {
-                values.assign(props.size(), v.get<float>());
-            } else if (v.is_array() && v.size() == props.size() &&
-                       std::all_of(v.begin(), v.end(),
-                                   [](const auto& e) { return e.is_number(); })) {
-                for (const auto& e : v) {
-                    values.push_back(e.get<float>());
-                }
-            } else {
-                return fail(keyAt,
-                            "expected a number or a list of " + std::to_string(props.size()));
-            }
-            for (size_t p = 0; p < props.size(); ++p) {
-                made[p].keys.push_back({time, values[p], picture});
-            }
-        }
-        for (auto& m : made) {
-            std::stable_sort(m.keys.begin(), m.keys.end(),
-                             [](const auto& a, const auto& b) { return a.time < b.time; });
-            curves.push_back(std::move(m));
         }
     }
-    return std::make_unique<AnimationClip>(std::string(name), j["Length"].get<float>(),
-                                           j.value("Loop", false), std::move(curves));
+    if (!context.ok()) {
+        error = context.errors();
+        return nullptr;
+    }
+    return std::make_unique<AnimationClip>(std::string(name), length, loop, std::move(curves));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_file.h"
 #include "platform/loading/preparation.h"
 
 namespace platform {
@@ -127,9 +128,12 @@ ReadRecipe ReadRecipeFile(const std::filesystem::path& root, std::string_view na
     std::ostringstream buffer;
     buffer << in.rdbuf();
     out.text = buffer.str();
-    const nlohmann::json json = nlohmann::json::parse(out.text, nullptr, false);
-    if (json.is_discarded()) {
-        out.error = label + ": not valid JSON";
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(out.text);
+    } catch (const nlohmann::json::parse_error& e) {
+        out.error = label + ": " + ParseErrorPlace(out.text, e) +
+                    ": not valid JSON: " + ParseErrorMessage(e);
         return out;
     }
     std::string why;

@@ -23,6 +23,8 @@ class SoundClip : public Asset {
 
     // Seconds, known without rendering.
     double length() const { return length_; }
+    // What the samples are made from; null for a clip made by code.
+    const synth::Recipe* recipe() const { return recipe_.get(); }
     // The samples, rendered now if need be (waiting for a render under way); any thread.
     std::shared_ptr<const synth::Pcm> pcm() const;
     // The samples if they are rendered, else nullptr; never waits.

@@ -24,21 +24,29 @@ struct Reader {
         return false;
     }
 
+    // A number member, reported at its own place when it is not one or lies out of range.
     bool Number(const nlohmann::json& json, const char* key, float& out, float low, float high) {
         if (!json.contains(key)) {
             return true;
         }
         const auto& v = json[key];
+        const std::string saved = place;
+        place += std::string("/") + key;
         if (!v.is_number()) {
-            return Fail(std::string("\"") + key + "\" must be a number");
+            Fail(std::string("\"") + key + "\" must be a number");
+            place = saved;
+            return false;
         }
-        const float f = v.get<float>();
-        if (!(f >= low && f <= high)) {
+        const double d = v.get<double>();
+        if (!(d >= low && d <= high)) {
             std::ostringstream range;
             range << "\"" << key << "\" must lie from " << low << " to " << high;
-            return Fail(range.str());
+            Fail(range.str());
+            place = saved;
+            return false;
         }
-        out = f;
+        place = saved;
+        out = static_cast<float>(d);
         return true;
     }
 };
@@ -480,6 +488,7 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
     }
     if (json.contains("loop")) {
         if (!json["loop"].is_boolean()) {
+            reader.place = "/loop";
             reader.Fail("\"loop\" is true or false");
             return std::nullopt;
         }
@@ -492,7 +501,7 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
     }
     double end = 0;
     for (size_t i = 0; i < json["tracks"].size(); ++i) {
-        reader.place = "tracks/" + std::to_string(i);
+        reader.place = "/tracks/" + std::to_string(i);
         Track track;
         double endBeat = 0;
         if (!ParseTrack(json["tracks"][i], secondsPerBeat, track, endBeat, reader)) {
@@ -508,9 +517,16 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
         recipe.tracks.push_back(std::move(track));
     }
     recipe.length = length > 0 ? length * secondsPerBeat : end;
+    reader.place.clear();
     if (recipe.loop && length <= 0) {
-        reader.place.clear();
         reader.Fail("a looping sound needs a \"length\" in beats");
+        return std::nullopt;
+    }
+    if (recipe.length > kLongestSeconds) {
+        std::ostringstream text;
+        text << "a sound lasts at most " << kLongestSeconds << " s, this one "
+             << std::lround(recipe.length) << " s";
+        reader.Fail(text.str());
         return std::nullopt;
     }
     return recipe;

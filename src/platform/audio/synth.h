@@ -16,6 +16,8 @@ namespace platform::synth {
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
+// Ten minutes: far beyond any piece of the game, and a bound on what a recipe can make us render.
+inline constexpr double kLongestSeconds = 600;
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
@@ -77,7 +79,8 @@ struct Pcm {
     double seconds() const { return static_cast<double>(frames()) / kSampleRate; }
 };
 
-// Reads a recipe; on a fault returns nothing and says where in error ("tracks/1/notes: ...").
+// Reads a recipe; on a fault returns nothing and says where in error, at a JSON pointer
+// ("/tracks/1/notes: ...").
 std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error);
 
 // The recipe's sound. Peaks above -0.2 dBFS are scaled down, so nothing ever clips. A cancel

@@ -6,6 +6,35 @@
 
 namespace platform {
 
+namespace {
+
+// A name that a loader may turn into a file of its kind's folder: no folder of its own, no way out
+// of the asset folder, nothing a file system refuses.
+std::string WhyNotAName(std::string_view name) {
+    if (name.empty()) {
+        return "an empty name";
+    }
+    if (name.size() > Assets::kLongestName) {
+        return "a name of " + std::to_string(name.size()) + " bytes (at most " +
+               std::to_string(Assets::kLongestName) + ")";
+    }
+    for (char c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+            return "a name with a folder or a control character in it";
+        }
+    }
+    if (name.find("..") != std::string_view::npos) {
+        return "a name with \"..\" in it";
+    }
+    return {};
+}
+
+std::string Shortened(std::string_view name) {
+    return name.size() <= 40 ? std::string(name) : std::string(name.substr(0, 37)) + "...";
+}
+
+}  // namespace
+
 Template::Template(std::string name, std::unique_ptr<Object> holder)
     : Asset(std::move(name)), holder_(std::move(holder)) {}
 
@@ -43,7 +72,9 @@ const Asset* Assets::Find(std::string_view kind, std::string_view name, std::str
         why = "no " + std::string(kind) + " is named \"" + std::string(name) + "\"";
     } else {
         const std::string key = std::string(kind) + "/" + std::string(name);
-        if (loading_.contains(key)) {
+        if (const std::string bad = WhyNotAName(name); !bad.empty()) {
+            why = "no " + std::string(kind) + " is named \"" + Shortened(name) + "\": " + bad;
+        } else if (loading_.contains(key)) {
             why = "the " + std::string(kind) + " \"" + std::string(name) + "\" contains itself";
         } else {
             loading_.insert(key);

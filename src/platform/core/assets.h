@@ -48,6 +48,11 @@ class Assets {
     using Loader =
         std::function<std::unique_ptr<Asset>(Assets&, std::string_view name, std::string& error)>;
 
+    // Names longer than this are refused, as are empty names and names with a folder, ".." or a
+    // control character: no loader sees them. Well below the file system's limit, with room for
+    // a kind's extension.
+    static constexpr size_t kLongestName = 200;
+
     Assets(Runtime& runtime, std::filesystem::path root);
     ~Assets();
 
@@ -56,7 +61,8 @@ class Assets {
     void RegisterKind(std::string kind, Loader loader);
     bool HasKind(std::string_view kind) const;
 
-    // The asset, made now if need be; nullptr with a reason when there is none of that name.
+    // The asset, made now if need be; nullptr with a reason when there is none of that name. A
+    // loader's reason names the file and the place in it.
     const Asset* Find(std::string_view kind, std::string_view name, std::string* error = nullptr);
     template <class T>
     const T* Find(std::string_view name, std::string* error = nullptr) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -266,6 +267,19 @@ std::string Describe(const nlohmann::json& json) {
     return text;
 }
 
+// A JSON number that a float holds: a finite value within its range (1e39 would be infinity).
+bool ToFloat(const nlohmann::json& json, float& out) {
+    if (!json.is_number()) {
+        return false;
+    }
+    const double v = json.get<double>();
+    if (!(std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
 bool LoadFloats(const nlohmann::json& json, float* out, size_t min, size_t max,
                 LoadContext& context, const char* what) {
     if (!json.is_array() || json.size() < min || json.size() > max) {
@@ -273,11 +287,10 @@ bool LoadFloats(const nlohmann::json& json, float* out, size_t min, size_t max,
         return false;
     }
     for (size_t i = 0; i < json.size(); ++i) {
-        if (!json[i].is_number()) {
+        if (!ToFloat(json[i], out[i])) {
             context.Error(std::string("expected ") + what + ", got " + Describe(json));
             return false;
         }
-        out[i] = json[i].get<float>();
     }
     return true;
 }
@@ -312,11 +325,11 @@ void FieldTraits<int>::Load(int& out, const nlohmann::json& json, LoadContext& c
 }
 
 void FieldTraits<float>::Load(float& out, const nlohmann::json& json, LoadContext& context) {
-    if (!json.is_number()) {
-        context.Error("expected a number, got " + Describe(json));
-        return;
+    if (!ToFloat(json, out)) {
+        context.Error((json.is_number() ? "expected a number within the range of a float, got "
+                                        : "expected a number, got ") +
+                      Describe(json));
     }
-    out = json.get<float>();
 }
 
 std::string FieldTraits<float>::Format(float v) {
@@ -327,7 +340,7 @@ std::string FieldTraits<float>::Format(float v) {
 }
 
 void FieldTraits<double>::Load(double& out, const nlohmann::json& json, LoadContext& context) {
-    if (!json.is_number()) {
+    if (!json.is_number() || !std::isfinite(json.get<double>())) {
         context.Error("expected a number, got " + Describe(json));
         return;
     }
@@ -411,9 +424,13 @@ void FieldTraits<Value>::Load(Value& out, const nlohmann::json& json, LoadContex
     } else if (json.is_boolean()) {
         out = json.get<bool>();
     } else if (json.is_number_integer()) {
-        out = json.get<int>();
+        int whole = 0;
+        FieldTraits<int>::Load(whole, json, context);
+        out = whole;
     } else if (json.is_number()) {
-        out = json.get<float>();
+        float number = 0;
+        FieldTraits<float>::Load(number, json, context);
+        out = number;
     } else if (json.is_string()) {
         out = json.get<std::string>();
     } else if (json.is_object() && json.size() == 1) {

@@ -79,7 +79,8 @@ SceneFile ReadSceneFile(const std::filesystem::path& assetRoot, std::string_view
         return file;
     }
     const std::filesystem::path path = assetRoot / label;
-    if (!std::filesystem::exists(path)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
         SceneFile file;
         file.label = label;
         file.errors.push_back({label, "", "no scene is named \"" + std::string(name) + "\""});
@@ -443,7 +444,8 @@ void RegisterTemplateKind(Assets& assets) {
         [](Assets& all, std::string_view name, std::string& error) -> std::unique_ptr<Asset> {
             const std::string label = "templates/" + std::string(name) + ".json";
             const auto path = all.root() / label;
-            if (!std::filesystem::exists(path)) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec)) {
                 error = "no template is named \"" + std::string(name) + "\"";
                 return nullptr;
             }

@@ -116,8 +116,9 @@ Preparer FindPreparer(std::string_view kind) {
                                      std::string_view name) -> std::unique_ptr<PreparedAsset> {
             const std::string label = "templates/" + std::string(name) + ".json";
             const std::filesystem::path path = context.assetRoot / label;
+            std::error_code ec;
             if (name.empty() || name.find("..") != std::string_view::npos ||
-                !std::filesystem::exists(path)) {
+                !std::filesystem::is_regular_file(path, ec)) {
                 return nullptr;
             }
             SceneFile file = ReadJsonFile(path, label);

@@ -6,39 +6,34 @@
 
 namespace platform {
 
-namespace {
+void DataFileContext::Error(std::string message) {
+    const std::string place = Place();
+    errors_ += (errors_.empty() ? "" : "\n") + label_ + ": " + (place.empty() ? "" : place + ": ") +
+               message;
+}
 
-class FileContext : public LoadContext {
-  public:
-    FileContext(Assets& assets, std::string label) : assets_(assets), label_(std::move(label)) {}
-    void Error(std::string message) override {
-        errors += (errors.empty() ? "" : "\n") + label_ + ": " + Place() + ": " + message;
-    }
-    Object* ResolveObject(std::string_view) override {
-        Error("a data file cannot refer to scene objects");
-        return nullptr;
-    }
-    const Asset* ResolveAsset(std::string_view kind, std::string_view name) override {
-        std::string why;
-        const Asset* found = assets_.Find(kind, name, &why);
-        if (found == nullptr) {
-            Error(why);
-        }
-        return found;
-    }
-    void CheckBindingLater(const Binding&) override { Error("a data file has no bindings"); }
-    std::string errors;
+Object* DataFileContext::ResolveObject(std::string_view) {
+    Error("a data file cannot refer to scene objects");
+    return nullptr;
+}
 
-  private:
-    Assets& assets_;
-    std::string label_;
-};
+const Asset* DataFileContext::ResolveAsset(std::string_view kind, std::string_view name) {
+    std::string why;
+    const Asset* found = assets_.Find(kind, name, &why);
+    if (found == nullptr) {
+        Error(why);
+    }
+    return found;
+}
 
-}  // namespace
+void DataFileContext::CheckBindingLater(const Binding&) {
+    Error("a data file has no bindings");
+}
 
 std::optional<nlohmann::json> ReadAssetJson(Assets& assets, const std::string& label,
                                             std::string& error) {
-    if (!std::filesystem::exists(assets.root() / label)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(assets.root() / label, ec)) {
         error = "there is no " + label;
         return std::nullopt;
     }
@@ -61,10 +56,10 @@ bool LoadRecordFile(Assets& assets, std::string_view folder, std::string_view na
         error = label + ": expected a JSON object of fields";
         return false;
     }
-    FileContext context(assets, label);
+    DataFileContext context(assets, label);
     record.Load(target, *json, context);
-    error = context.errors;
-    return error.empty();
+    error = context.errors();
+    return context.ok();
 }
 
 }  // namespace platform

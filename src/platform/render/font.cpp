@@ -24,7 +24,8 @@ void RegisterFontKind(Assets& assets) {
             if (file.is_relative()) {
                 file = all.root() / file;
             }
-            if (!std::filesystem::exists(file)) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) {
                 error = "fonts/" + std::string(name) + ".json: no font file " + file.string();
                 return nullptr;
             }

@@ -48,10 +48,12 @@ void RegisterPictureKind(Assets& assets) {
         [](Assets& all, std::string_view name, std::string& error) -> std::unique_ptr<Asset> {
             const std::filesystem::path file =
                 all.root() / "pictures" / (std::string(name) + ".png");
-            if (std::filesystem::exists(file)) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) {
                 SurfacePtr loaded(IMG_Load(file.c_str()));
                 if (!loaded) {
-                    error = "the picture " + file.string() + " cannot be read: " + IMG_GetError();
+                    error =
+                        "pictures/" + std::string(name) + ".png: cannot be read: " + IMG_GetError();
                     return nullptr;
                 }
                 return std::make_unique<Picture>(std::string(name), ConvertSurface(loaded.get()));

@@ -14,6 +14,11 @@ namespace platform {
 
 namespace {
 
+// The file as error messages name it: relative to the asset folder.
+std::string Label(const std::filesystem::path& root, const std::filesystem::path& file) {
+    return file.lexically_relative(root).string();
+}
+
 std::optional<std::filesystem::path> FindTextFile(const std::filesystem::path& root,
                                                   std::string_view name) {
     if (name.empty() || name.find("..") != std::string_view::npos) {
@@ -41,15 +46,16 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& path) {
 
 class PreparedText final : public PreparedAsset {
   public:
-    PreparedText(std::string name, std::string text)
-        : name_(std::move(name)), text_(std::move(text)) {}
+    PreparedText(std::string name, std::string text, std::string file)
+        : name_(std::move(name)), text_(std::move(text)), file_(std::move(file)) {}
     std::unique_ptr<Asset> Make(Assets&) override {
-        return std::make_unique<TextResource>(std::move(name_), std::move(text_));
+        return std::make_unique<TextResource>(std::move(name_), std::move(text_), std::move(file_));
     }
 
   private:
     std::string name_;
     std::string text_;
+    std::string file_;
 };
 
 const char* JsonKindName(const nlohmann::json& v) {
@@ -94,7 +100,8 @@ void RegisterTextKind(Assets& assets) {
                 error = "the text " + path->string() + " cannot be read";
                 return nullptr;
             }
-            return std::make_unique<TextResource>(std::string(name), std::move(*text));
+            return std::make_unique<TextResource>(std::string(name), std::move(*text),
+                                                  Label(all.root(), *path));
         });
     RegisterPreparer(
         std::string(TextResource::kKind),
@@ -104,7 +111,8 @@ void RegisterTextKind(Assets& assets) {
             if (!text) {
                 return nullptr;
             }
-            return std::make_unique<PreparedText>(std::string(name), std::move(*text));
+            return std::make_unique<PreparedText>(std::string(name), std::move(*text),
+                                                  Label(context.assetRoot, *path));
         });
 }
 
@@ -113,11 +121,11 @@ void RegisterTextAssets(ClassRegistry& registry) {
 }
 
 std::optional<StringTable> ParseStringTable(const TextResource& resource) {
-    return ParseStringTable(resource.text(), resource.name());
+    return ParseStringTable(resource.text(), resource.file());
 }
 
 std::optional<StringTable> ParseStringTable(std::string_view text, std::string_view label) {
-    const std::string where = "text \"" + std::string(label) + "\"";
+    const std::string where(label);
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);

@@ -121,7 +121,7 @@ TEST(AnimationFilesTest, FaultsNameTheFileAndThePlace) {
          "animation-clip", "bad.clip.json: /Curves/0/Property"},
         {"animations/bad.clip.json",
          R"({ "Length": 1, "Curves": [ { "Property": "picture", "Keys": [[0, "nope"]] } ] })",
-         "animation-clip", "/Curves/0/Keys/0: no picture is named \"nope\""},
+         "animation-clip", "/Curves/0/Keys/0/1: no picture is named \"nope\""},
         {"animations/bad.controller.json",
          R"({ "Layers": [ { "States": [ { "Name": "A" } ], "Transitions": [ { "To": "B" } ] } ] })",
          "animator-controller", "/Layers/0/Transitions/0: From and To"},

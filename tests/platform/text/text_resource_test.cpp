@@ -38,7 +38,7 @@ TEST(TextResource, AMissingResourceIsReportedByName) {
 TEST(TextResource, ATextThatIsNoTableOfStringsIsOneErrorLineNamingResourceAndPlace) {
     struct Case {
         const char* text;
-        const char* error;  // after "error: text \"de_DE\": "
+        const char* error;  // after "error: text/de_DE.json: "
     };
     const Case cases[] = {
         {"{ \"level\": \"Stufe\",\n  \"mode\" \"x\" }", "line 2, column 12: not valid JSON"},
@@ -53,10 +53,10 @@ TEST(TextResource, ATextThatIsNoTableOfStringsIsOneErrorLineNamingResourceAndPla
     platform::log::SetEchoToStderr(false);
     for (const Case& c : cases) {
         platform::log::TakeRecent();
-        EXPECT_FALSE(ParseStringTable(c.text, "de_DE").has_value()) << c.text;
+        EXPECT_FALSE(ParseStringTable(c.text, "text/de_DE.json").has_value()) << c.text;
         const auto errors = platformtest::TakeErrors();
         ASSERT_EQ(errors.size(), 1u) << c.text;
-        const std::string prefix = "error: text \"de_DE\": ";
+        const std::string prefix = "error: text/de_DE.json: ";
         EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
