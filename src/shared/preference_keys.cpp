@@ -1,5 +1,7 @@
 #include "shared/preference_keys.h"
 
+#include <cstdint>
+
 #include "platform/prefs/preferences.h"
 
 namespace PreferenceKeys {
@@ -20,16 +22,14 @@ void WriteYesNo(platform::Preferences& prefs, std::string_view key, bool value) 
 }
 
 int AddToCounter(platform::Preferences& prefs, std::string_view key, int amount) {
-    const int raised = prefs.GetInt(key, 0) + amount;
-    prefs.SetInt(key, raised);
-    return raised;
+    return prefs.AddInt(key, amount);
 }
 
 int AddEarnedXP(platform::Preferences& prefs, std::string_view mode, int points) {
-    const std::string key = Compose(mode, kTotalEarnedXP);
-    const int before = prefs.GetInt(key, 0);
-    prefs.SetInt(key, before + points);
-    return before;
+    // The store adds; what was there before is the sum less these points (another copy of the
+    // game may have added its own meanwhile).
+    const int after = prefs.AddInt(Compose(mode, kTotalEarnedXP), points);
+    return static_cast<int>(static_cast<int64_t>(after) - points);
 }
 
 void RecordCompletedLevel(platform::Preferences& prefs, std::string_view mode, int level,

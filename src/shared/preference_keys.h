@@ -61,7 +61,8 @@ std::string Compose(std::string_view prefix, std::string_view suffix);
 bool ReadYesNo(const platform::Preferences& prefs, std::string_view key, bool whenAbsent);
 void WriteYesNo(platform::Preferences& prefs, std::string_view key, bool value);
 
-// Raises a counter by a read-modify-write (absent counts as 0); returns the new value.
+// Raises a counter in the store itself (absent counts as 0), so that two copies of the game on
+// one data folder never lose each other's increments; returns the new value.
 int AddToCounter(platform::Preferences& prefs, std::string_view key, int amount);
 
 // Adds a finished game's points to a mode's XP total; returns the total before the addition,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <istream>
 #include <ostream>
 
@@ -40,10 +41,13 @@ std::string Quote(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// A number that a float holds: finite and within its range, since every number typed here ends
+// up in a float (1e39 would be infinity).
 std::optional<double> Number(const std::string& word) {
     double value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+    if (ec != std::errc() || end != word.data() + word.size() ||
+        !(std::abs(value) <= std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return value;
@@ -517,9 +521,11 @@ Reply Console::SetPref(const Words& w) {
     } else if (w[2] == "float") {
         const auto v = Number(w[3]);
         if (!v) {
-            return Unrunnable("not a number: " + w[3]);
+            return Unrunnable("not a finite number a float holds: " + w[3]);
         }
-        prefs.SetFloat(w[1], static_cast<float>(*v));
+        if (!prefs.SetFloat(w[1], static_cast<float>(*v))) {
+            return Failed("the store refused " + w[3]);
+        }
     } else if (w[2] == "text") {
         prefs.SetString(w[1], w[3]);
     } else {

@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -36,6 +39,15 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// The assignments read the row as it was: an integer adds up, within 32 bits; anything else is
+// replaced by the amount.
+constexpr const char* kAdd =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, 1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET kind = 1, value = CASE "
+    "WHEN kind = 1 AND typeof(value) = 'integer' "
+    "THEN max(-2147483648, min(2147483647, value + excluded.value)) "
+    "ELSE excluded.value END "
+    "RETURNING value";
 
 std::string Quoted(std::string_view text) {
     std::string quoted = "\"";
@@ -57,6 +69,20 @@ std::string OneLine(std::string text) {
 // A string_view may hold a null pointer, which SQLite would store as NULL rather than as a text.
 const char* TextData(std::string_view text) {
     return text.data() != nullptr ? text.data() : "";
+}
+
+// SQLite's reason for a failed write, with the system's cause where SQLite words it vaguely: a
+// disk that fills up while the journal's index grows comes back as "disk I/O error".
+std::string WriteFailure(sqlite3* db) {
+    const int cause = sqlite3_system_errno(db);
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_FULL || cause == ENOSPC || cause == EDQUOT) {
+        return "the disk is full";
+    }
+    std::string text = sqlite3_errmsg(db);
+    if (cause != 0) {
+        text += std::string(": ") + std::strerror(cause);
+    }
+    return text;
 }
 
 bool IsDamage(int rc) {
@@ -123,6 +149,27 @@ fs::path MoveAside(const fs::path& file, std::string& problem) {
         }
     }
     return target;
+}
+
+// A copy of the store and of its journal, if it has one, in a fresh folder of the temporary
+// directory; an empty path when none can be made.
+fs::path CopyWithJournal(const fs::path& file) {
+    std::error_code ec;
+    const fs::path temporary = fs::temp_directory_path(ec);
+    std::string pattern = (temporary / "halvorn-prefs-XXXXXX").string();
+    if (ec || mkdtemp(pattern.data()) == nullptr) {
+        return {};
+    }
+    const fs::path copy = fs::path(pattern) / "prefs.sqlite";
+    fs::copy_file(file, copy, ec);
+    if (!ec && Exists(WithSuffix(file, "-wal"))) {
+        fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), ec);
+    }
+    if (ec) {
+        fs::remove_all(pattern, ec);
+        return {};
+    }
+    return copy;
 }
 
 // Moves a query to its next row. False at the end or on an error, which is then left in `rc`;
@@ -241,6 +288,7 @@ Preferences::Connection Preferences::Connect(std::string& problem) {
     }
     ok = ok &&
          step(sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) &&
+         step(sqlite3_prepare_v3(db_, kAdd, -1, SQLITE_PREPARE_PERSISTENT, &add_, nullptr)) &&
          step(sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT,
                                  &delete_all_, nullptr));
     if (result == Connection::Damaged) {
@@ -263,7 +311,23 @@ Preferences::Connection Preferences::Connect(std::string& problem) {
 }
 
 void Preferences::ReadSavedValues() {
-    // Immutable: no lock, journal or shared-memory file is needed, as none can be made here.
+    // Sets acknowledged by a run that ended without closing the store (a crash, a kill) may still
+    // be in the journal beside the file, which SQLite replays only where it may write. So the
+    // file and its journal are read from a private copy, where the replay is possible.
+    const fs::path copy = CopyWithJournal(file_);
+    if (!copy.empty()) {
+        std::string problem;
+        int rc = sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK || LoadValues(problem) != Connection::Ready) {
+            values_.clear();
+        }
+        Disconnect();
+        std::error_code ec;
+        fs::remove_all(copy.parent_path(), ec);
+        return;
+    }
+    // No room for a copy: the file alone, immutable, since no lock, journal or shared-memory
+    // file can be made beside it.
     std::string uri = "file:";
     for (char c : file_.string()) {
         if (c == '%' || c == '?' || c == '#') {
@@ -320,13 +384,13 @@ Preferences::Connection Preferences::LoadValues(std::string& problem) {
                 continue;
             }
         } else if (kind == Kind::Float && type == SQLITE_FLOAT) {
-            values_.insert_or_assign(std::move(key),
-                                     static_cast<float>(sqlite3_column_double(row, 2)));
-            continue;
-        } else if (kind == Kind::Float && type == SQLITE_NULL) {
-            // SQLite stores a NaN as NULL.
-            values_.insert_or_assign(std::move(key), std::numeric_limits<float>::quiet_NaN());
-            continue;
+            // Only finite floats are stored; anything else came from elsewhere (or an older
+            // store that kept a NaN as NULL) and is not read as a float.
+            const double value = sqlite3_column_double(row, 2);
+            if (std::abs(value) <= std::numeric_limits<float>::max()) {
+                values_.insert_or_assign(std::move(key), static_cast<float>(value));
+                continue;
+            }
         } else if (kind == Kind::Text && type == SQLITE_TEXT) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             values_.insert_or_assign(std::move(key), std::string(text != nullptr ? text : "",
@@ -347,9 +411,11 @@ Preferences::Connection Preferences::LoadValues(std::string& problem) {
 
 void Preferences::Disconnect() {
     sqlite3_finalize(upsert_);
+    sqlite3_finalize(add_);
     sqlite3_finalize(delete_all_);
     sqlite3_close_v2(db_);
     upsert_ = nullptr;
+    add_ = nullptr;
     delete_all_ = nullptr;
     db_ = nullptr;
 }
@@ -398,8 +464,39 @@ void Preferences::SetInt(std::string_view key, int value) {
     Set(key, value);
 }
 
-void Preferences::SetFloat(std::string_view key, float value) {
+int Preferences::AddInt(std::string_view key, int amount) {
+    const int* held = Find<int>(key);
+    const int64_t inMemory = static_cast<int64_t>(held != nullptr ? *held : 0) + amount;
+    int result = static_cast<int>(std::clamp<int64_t>(inMemory, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    if (db_ != nullptr) {
+        sqlite3_bind_text64(add_, 1, TextData(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int(add_, 2, amount);
+        int rc = sqlite3_step(add_);
+        if (rc == SQLITE_ROW) {
+            result = sqlite3_column_int(add_, 0);
+            rc = sqlite3_step(add_);
+        }
+        if (rc != SQLITE_DONE) {
+            ReportFailedWrite(Quoted(key), WriteFailure(db_));
+        }
+        sqlite3_reset(add_);
+        sqlite3_clear_bindings(add_);
+    }
+    values_.insert_or_assign(std::string(key), result);
+    changed_.Broadcast(key);
+    return result;
+}
+
+bool Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log::Error("preferences: refused to store " +
+                   std::string(std::isnan(value) ? "NaN" : "an infinity") + " under " +
+                   Quoted(key) + "; it keeps its value");
+        return false;
+    }
     Set(key, value);
+    return true;
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
@@ -421,7 +518,7 @@ void Preferences::Set(std::string_view key, Stored value) {
             sqlite3_bind_text64(upsert_, 3, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         if (sqlite3_step(upsert_) != SQLITE_DONE) {
-            ReportFailedWrite(Quoted(key), sqlite3_errmsg(db_));
+            ReportFailedWrite(Quoted(key), WriteFailure(db_));
         }
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
@@ -434,7 +531,7 @@ void Preferences::Set(std::string_view key, Stored value) {
 void Preferences::DeleteAll() {
     if (db_ != nullptr) {
         if (sqlite3_step(delete_all_) != SQLITE_DONE) {
-            ReportFailedWrite("the deletion of all settings", sqlite3_errmsg(db_));
+            ReportFailedWrite("the deletion of all settings", WriteFailure(db_));
         }
         sqlite3_reset(delete_all_);
     }
@@ -442,7 +539,7 @@ void Preferences::DeleteAll() {
     cleared_.Broadcast();
 }
 
-void Preferences::ReportFailedWrite(std::string_view what, const char* message) {
+void Preferences::ReportFailedWrite(std::string_view what, const std::string& message) {
     ++failed_writes_;
     if (failed_writes_ <= kLoggedWriteFailures) {
         log::Error("preferences: could not save " + std::string(what) + " to " + file_.string() +

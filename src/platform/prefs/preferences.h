@@ -29,8 +29,9 @@ namespace platform {
 // value still holds for the rest of the run and the failure is logged.
 //
 // Two running copies of the game may share the file. Each reads it when it opens, so one copy
-// does not see what the other writes later until it is started again; for the same key, the
-// last write wins.
+// does not see what the other sets later until it is started again; for the same key, the last
+// set wins. Counters are the exception: AddInt adds in the file itself, so neither copy's
+// increments are lost, and gives back the sum of both.
 //
 // Use a store from one thread at a time.
 class Preferences {
@@ -62,8 +63,13 @@ class Preferences {
     ValueKind KindOf(std::string_view key) const;
 
     void SetInt(std::string_view key, int value);
-    // A NaN is kept as NaN, though not bit for bit; every other float reads back unchanged.
-    void SetFloat(std::string_view key, float value);
+    // Adds to the integer under the key in one statement of the file and returns the stored
+    // result, which counts what another copy of the game added meanwhile. A key that holds no
+    // integer counts from 0; the sum stops at the ends of a 32-bit integer.
+    int AddInt(std::string_view key, int amount);
+    // Only finite values are stored: a NaN or an infinity is refused with a log line and false,
+    // and the key keeps what it held. Every finite float reads back unchanged.
+    bool SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
     void DeleteAll();
@@ -96,7 +102,7 @@ class Preferences {
     void ReadSavedValues();
     void Disconnect();
     void Set(std::string_view key, Stored value);
-    void ReportFailedWrite(std::string_view what, const char* message);
+    void ReportFailedWrite(std::string_view what, const std::string& message);
     template <typename T>
     const T* Find(std::string_view key) const;
 
@@ -104,6 +110,7 @@ class Preferences {
     std::unordered_map<std::string, Stored, KeyHash, std::equal_to<>> values_;
     sqlite3* db_ = nullptr;  // null when the store runs in memory only
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* add_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
     int failed_writes_ = 0;
     Event<std::string_view> changed_;

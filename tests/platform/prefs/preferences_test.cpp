@@ -1,7 +1,9 @@
 #include "platform/prefs/preferences.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +64,12 @@ std::string Joined(const std::vector<std::string>& lines) {
         text += line + "\n";
     }
     return text;
+}
+
+fs::path WithSuffixForTest(const fs::path& file, const char* suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
 }
 
 bool ReadReport(int fd, int32_t& value) {
@@ -130,8 +138,6 @@ TEST_F(PreferencesTest, ValuesReadBackExactlyBeforeAndAfterReopen) {
         {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
         {"largest", std::numeric_limits<float>::max()},
         {"lowest", std::numeric_limits<float>::lowest()},
-        {"infinity", std::numeric_limits<float>::infinity()},
-        {"minus infinity", -std::numeric_limits<float>::infinity()},
     };
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"empty", ""},
@@ -157,7 +163,6 @@ TEST_F(PreferencesTest, ValuesReadBackExactlyBeforeAndAfterReopen) {
         for (const auto& [key, value] : texts) {
             EXPECT_EQ(prefs.GetString(key, "fallback"), value) << key;
         }
-        EXPECT_TRUE(std::isnan(prefs.GetFloat("nan")));
     };
 
     {
@@ -171,12 +176,79 @@ TEST_F(PreferencesTest, ValuesReadBackExactlyBeforeAndAfterReopen) {
         for (const auto& [key, value] : texts) {
             prefs->SetString(key, value);
         }
-        prefs->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         check(*prefs, "in memory");
     }
     auto reopened = Preferences::Open(File());
     check(*reopened, "after reopen");
     EXPECT_EQ(Joined(log::TakeRecent()), "");
+}
+
+TEST_F(PreferencesTest, ANonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
+    const float refused[] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+    {
+        auto prefs = Preferences::Open(File());
+        for (size_t i = 0; i < std::size(refused); ++i) {
+            const std::string key = "volume-" + std::to_string(i);
+            prefs->SetFloat(key, 0.25f);
+            log::TakeRecent();
+            EXPECT_FALSE(prefs->SetFloat(key, refused[i])) << refused[i];
+            EXPECT_EQ(prefs->GetFloat(key), 0.25f) << refused[i];
+            const std::vector<std::string> lines = log::TakeRecent();
+            ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+            EXPECT_NE(lines[0].find("\"" + key + "\""), std::string::npos) << lines[0];
+        }
+    }
+    auto reopened = Preferences::Open(File());
+    for (size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_EQ(reopened->GetFloat("volume-" + std::to_string(i)), 0.25f);
+    }
+}
+
+// Counters add up in the file: each copy's increments count, whatever the other did meanwhile.
+TEST_F(PreferencesTest, CountersAddUpInTheFileAcrossCopies) {
+    constexpr int kEach = 200;
+    Preferences::Open(File())->AddInt("gamesPlayed", 1);
+    // The other copy is a process of its own: forking with a connection open is not allowed.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = Preferences::Open(File());
+        int last = 0;
+        for (int i = 0; i < kEach; ++i) {
+            last = other->AddInt("gamesPlayed", 1);
+        }
+        _exit(last >= 1 + kEach && log::TakeRecent().empty() ? 0 : 1);
+    }
+    auto mine = Preferences::Open(File());
+    EXPECT_GE(mine->GetInt("gamesPlayed"), 1);
+    int last = 0;
+    for (int i = 0; i < kEach; ++i) {
+        last = mine->AddInt("gamesPlayed", 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GE(last, 1 + kEach);
+    EXPECT_EQ(mine->AddInt("gamesPlayed", 0), 1 + 2 * kEach) << "no increment is lost";
+    EXPECT_EQ(mine->GetInt("gamesPlayed"), 1 + 2 * kEach);
+
+    const std::pair<int, int> limits[] = {{std::numeric_limits<int>::max() - 1, 5},
+                                          {std::numeric_limits<int>::min() + 1, -5}};
+    for (const auto& [start, amount] : limits) {
+        mine->SetInt("edge", start);
+        EXPECT_EQ(mine->AddInt("edge", amount),
+                  amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min());
+    }
+    EXPECT_EQ(mine->AddInt("fresh", 2), 2) << "absent counts from 0";
+    mine->SetString("was-text", "x");
+    EXPECT_EQ(mine->AddInt("was-text", 3), 3) << "a key that held no integer counts from 0";
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
+    mine.reset();
+    auto reopened = Preferences::Open(File());
+    EXPECT_EQ(reopened->GetInt("gamesPlayed"), 1 + 2 * kEach);
+    EXPECT_EQ(reopened->GetInt("was-text"), 3);
 }
 
 TEST_F(PreferencesTest, NullStringViewsAreStoredAsEmptyTexts) {
@@ -487,6 +559,66 @@ TEST_F(PreferencesTest, ReadOnlyStoreKeepsSavedValuesAndChangesInMemory) {
     }
 }
 
+// What a store opened in a child process reads under a key; the child gives up root first (a
+// user namespace of its own), since root writes through any permission.
+std::optional<int32_t> ReadAsAPlayer(const fs::path& file, const std::string& key) {
+    int answer[2];
+    if (pipe(answer) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        if (geteuid() == 0 && unshare(CLONE_NEWUSER) != 0) {
+            _exit(2);
+        }
+        auto prefs = Preferences::Open(file);
+        const int32_t value = prefs->GetInt(key, -1);
+        _exit(write(answer[1], &value, sizeof value) == sizeof value ? 0 : 1);
+    }
+    close(answer[1]);
+    int32_t value = 0;
+    const bool read = child > 0 && ReadReport(answer[0], value);
+    close(answer[0]);
+    int status = 0;
+    if (child > 0) {
+        waitpid(child, &status, 0);
+    }
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::optional(value)
+                                                                 : std::nullopt;
+}
+
+TEST_F(PreferencesTest, AReadOnlyFolderAfterACrashShowsEveryAcknowledgedValue) {
+    const fs::path folder = dir_ / "saves";
+    const fs::path file = folder / "prefs.sqlite";
+    Preferences::Open(file)->SetInt("level", 1);
+    // A run that ends without closing its store, as a killed one does: its sets are acknowledged
+    // and sit in the journal beside the file, not yet in the file itself.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto prefs = Preferences::Open(file);
+        for (int i = 2; i <= 40; ++i) {
+            prefs->SetInt("level", i);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(WithSuffixForTest(file, "-wal")));
+
+    const fs::perms before = fs::status(folder).permissions();
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::optional<int32_t> level = ReadAsAPlayer(file, "level");
+    fs::permissions(folder, before);
+    ASSERT_TRUE(level.has_value()) << "the reading copy failed";
+    EXPECT_EQ(*level, 40) << "a set still in the journal was hidden";
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+}
+
 TEST_F(PreferencesTest, InMemoryStoreHoldsValuesQuietly) {
     auto prefs = Preferences::OpenInMemory();
     prefs->SetInt("int", 1);
@@ -552,6 +684,74 @@ TEST_F(PreferencesTest, FailedWritesKeepValuesAndLogAFewLines) {
     EXPECT_EQ(reopened->GetInt("before"), 1);
     EXPECT_EQ(reopened->GetInt("after"), 2);
     EXPECT_FALSE(reopened->HasKey("during-0"));
+}
+
+// In a child process: a mount namespace of its own (and a user namespace, for a user who is not
+// root) in which a small memory file system sits on `at`. False where the system allows neither.
+bool MountSmallDisk(const fs::path& at, const char* size) {
+    if (geteuid() != 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return false;
+        }
+        WriteBytes("/proc/self/setgroups", "deny");
+        WriteBytes("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        WriteBytes("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    } else if (unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+}
+
+TEST_F(PreferencesTest, AFullDiskIsReportedAsAFullDisk) {
+    const fs::path disk = dir_ / "disk";
+    fs::create_directories(disk);
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(answer[0]);
+        if (!MountSmallDisk(disk, "512k")) {
+            _exit(3);
+        }
+        auto prefs = Preferences::Open(disk / "prefs.sqlite");
+        prefs->SetInt("before", 1);
+        {
+            // Whatever room is left goes to another file, as another program's would.
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        log::TakeRecent();
+        for (int i = 0; i < 200; ++i) {
+            prefs->SetString("entry-" + std::to_string(i), std::string(2000, 'y'));
+        }
+        const std::string logged = Joined(log::TakeRecent());
+        _exit(write(answer[1], logged.data(), logged.size()) == static_cast<ssize_t>(logged.size())
+                  ? 0
+                  : 1);
+    }
+    close(answer[1]);
+    std::string logged;
+    char buffer[512];
+    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) {
+        logged.append(buffer, static_cast<size_t>(n));
+    }
+    close(answer[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NE(logged, "") << "no write failed on a full disk";
+    EXPECT_NE(logged.find("the disk is full"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("disk I/O error"), std::string::npos) << logged;
 }
 
 TEST_F(PreferencesTest, TwoRunningCopiesShareTheFile) {
