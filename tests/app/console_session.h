@@ -4,6 +4,7 @@
 // with --console, driven the way a tester's program drives it: one command out, one reply line
 // back, for as long as the test needs.
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,14 +78,18 @@ class ConsoleSession {
 
     ~ConsoleSession() {
         if (in_ != nullptr) {
-            std::fputs("quit\n", in_);
+            if (!killed_) {
+                std::fputs("quit\n", in_);
+            }
             std::fclose(in_);
         }
         if (out_ != nullptr) {
             std::fclose(out_);
         }
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        if (!waited_) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
     }
 
     ConsoleSession(const ConsoleSession&) = delete;
@@ -92,8 +97,17 @@ class ConsoleSession {
 
     // The reply to one command, without its line end; empty when the game has gone.
     std::string Ask(const std::string& command) {
-        std::fputs((command + "\n").c_str(), in_);
+        Send(command);
+        return Reply();
+    }
+
+    // Sends commands without waiting, for a test that reads the replies later, in order.
+    void Send(const std::string& commands) {
+        std::fputs((commands + "\n").c_str(), in_);
         std::fflush(in_);
+    }
+    // The next reply line; empty when the game has gone and nothing is left to read.
+    std::string Reply() {
         std::string line;
         for (int c = std::fgetc(out_); c != EOF && c != '\n'; c = std::fgetc(out_)) {
             line.push_back(static_cast<char>(c));
@@ -101,7 +115,23 @@ class ConsoleSession {
         return line;
     }
 
+    // Ends the game at once, as a crash or the system would (the replies it wrote stay readable).
+    // A test that kills its game ignores SIGPIPE: commands it still sends go nowhere.
+    void Kill() {
+        kill(pid_, SIGKILL);
+        killed_ = true;
+    }
+    // The game's exit status once it has ended (-1 when it ended by a signal).
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
   private:
+    bool killed_ = false;
+    bool waited_ = false;
     pid_t pid_ = -1;
     FILE* in_ = nullptr;
     FILE* out_ = nullptr;
