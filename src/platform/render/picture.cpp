@@ -29,6 +29,42 @@ bool AllOpaque(SDL_Surface* s) {
     return true;
 }
 
+// A picture file is read as a PNG and nothing else: the decoders of other formats, which the
+// image library would pick by the file's first bytes, are never reached. Its header's size is
+// checked before any pixel is decoded, so that a file cannot ask for gigabytes.
+SurfacePtr LoadPng(const std::filesystem::path& file, std::string& why) {
+    constexpr uint32_t kLargestSide = 8192;
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    if (in == nullptr) {
+        why = std::string("cannot be read: ") + SDL_GetError();
+        return nullptr;
+    }
+    unsigned char header[24] = {};
+    const bool whole = SDL_RWread(in, header, 1, sizeof header) == sizeof header;
+    SDL_RWseek(in, 0, RW_SEEK_SET);
+    if (!whole || !IMG_isPNG(in)) {
+        SDL_RWclose(in);
+        why = "not a PNG picture";
+        return nullptr;
+    }
+    auto side = [&](int at) {
+        return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 |
+               uint32_t{header[at + 2]} << 8 | uint32_t{header[at + 3]};
+    };
+    if (side(16) > kLargestSide || side(20) > kLargestSide) {
+        SDL_RWclose(in);
+        why = "a picture of " + std::to_string(side(16)) + " x " + std::to_string(side(20)) +
+              " pixels (at most " + std::to_string(kLargestSide) + " on a side)";
+        return nullptr;
+    }
+    SurfacePtr loaded(IMG_LoadPNG_RW(in));
+    SDL_RWclose(in);
+    if (!loaded) {
+        why = std::string("cannot be read: ") + IMG_GetError();
+    }
+    return loaded;
+}
+
 }  // namespace
 
 Picture::Picture(std::string name, SurfacePtr pixels)
@@ -50,10 +86,10 @@ void RegisterPictureKind(Assets& assets) {
                 all.root() / "pictures" / (std::string(name) + ".png");
             std::error_code ec;
             if (std::filesystem::is_regular_file(file, ec)) {
-                SurfacePtr loaded(IMG_Load(file.c_str()));
+                std::string why;
+                SurfacePtr loaded = LoadPng(file, why);
                 if (!loaded) {
-                    error =
-                        "pictures/" + std::string(name) + ".png: cannot be read: " + IMG_GetError();
+                    error = "pictures/" + std::string(name) + ".png: " + why;
                     return nullptr;
                 }
                 return std::make_unique<Picture>(std::string(name), ConvertSurface(loaded.get()));

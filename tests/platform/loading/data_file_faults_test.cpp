@@ -10,10 +10,12 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct Case {
     const char* kind;  // the kind of asset, or "scene"
     const char* file;  // written under the asset folder; the asset is named "bad"
-    const char* text;
+    std::string_view text;
     const char* expected;  // a part of the error: the file and the JSON pointer
 };
 
@@ -97,7 +99,10 @@ TEST(DataFileFaults, AWrongValueIsRefusedWithItsFileAndPlace) {
          "sounds/bad.json: /loop: \"loop\" is true or false"},
         {"sound", "sounds/bad.json", R"({ "tracks": [ { "notes": "C4" ] })",
          "sounds/bad.json: line 1, column 31: not valid JSON"},
-        {"picture", "pictures/bad.png", "not a picture", "pictures/bad.png: cannot be read"},
+        {"picture", "pictures/bad.png", "not a picture", "pictures/bad.png: not a PNG picture"},
+        {"picture", "pictures/bad.png",
+         "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0"sv,
+         "pictures/bad.png: a picture of 100000 x 100000 pixels"},
         {"material", "materials/bad.json", R"({ "Color": 5 })",
          "materials/bad.json: /Color: expected a colour"},
         {"material", "materials/bad.json", R"({ "Additive": "yes" })",
@@ -112,7 +117,7 @@ TEST(DataFileFaults, AWrongValueIsRefusedWithItsFileAndPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platformtest::Stage stage;
-        stage.Write(c.file, c.text);
+        stage.Write(c.file, std::string(c.text));
         const std::string error = Load(stage, c);
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
