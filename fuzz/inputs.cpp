@@ -97,29 +97,46 @@ std::string RecentLog() {
     return text;
 }
 
+// The runtime that reads every input of the asset kinds. Its shipped assets stay made from one
+// input to the next; the inputs' own assets, of any kind, are dropped after each.
+platform::Runtime& AssetRuntime() {
+    static platform::Runtime runtime(AllComponents(), ScratchOptions());
+    return runtime;
+}
+
+void ForgetInputs() {
+    for (const char* kind : {"template", "animation-clip", "animator-controller", "text", "sound",
+                             "picture", "material", "text-material", "font"}) {
+        AssetRuntime().assets().Forget(kind, kInputName);
+    }
+    platform::log::TakeRecent();
+}
+
 // An asset of a kind read from its file: made, or refused with an error naming that file.
 void FeedAssetFile(std::string_view kind, std::string_view file, std::string_view input) {
     ScratchAssets::Get().Write(file, input);
-    platform::Runtime runtime(AllComponents(), ScratchOptions());
+    platform::Assets& assets = AssetRuntime().assets();
     std::string error;
-    const platform::Asset* asset = runtime.assets().Find(kind, kInputName, &error);
+    const platform::Asset* asset = assets.Find(kind, kInputName, &error);
     if (asset == nullptr) {
         Require(error.find(file) != std::string::npos, "the error does not name the file", error);
     }
-    platform::log::TakeRecent();
+    ForgetInputs();
 }
 
 void FeedScene(std::string_view input) {
     const std::string file = "scenes/" + std::string(kInputName) + ".json";
     ScratchAssets::Get().Write(file, input);
-    platform::Runtime runtime(AllComponents(), ScratchOptions());
-    const platform::BuiltObjects built =
-        platform::BuildScene(runtime, platform::ReadSceneFile(runtime.assets().root(), kInputName));
-    if (!built.ok()) {
-        Require(built.ErrorText().find(file) != std::string::npos,
-                "the error does not name the file", built.ErrorText());
+    platform::Runtime& runtime = AssetRuntime();
+    {
+        const platform::BuiltObjects built = platform::BuildScene(
+            runtime, platform::ReadSceneFile(runtime.assets().root(), kInputName));
+        if (!built.ok()) {
+            Require(built.ErrorText().find(file) != std::string::npos,
+                    "the error does not name the file", built.ErrorText());
+        }
     }
-    platform::log::TakeRecent();
+    ForgetInputs();
 }
 
 void FeedTemplate(std::string_view input) {
@@ -148,31 +165,31 @@ void FeedPicture(std::string_view input) {
 void FeedSound(std::string_view input) {
     const std::string file = "sounds/fuzz-input.json";
     ScratchAssets::Get().Write(file, input);
-    platform::Runtime runtime(AllComponents(), ScratchOptions());
+    platform::Assets& assets = AssetRuntime().assets();
     std::string error;
-    const auto* clip = runtime.assets().Find<platform::SoundClip>(kInputName, &error);
+    const auto* clip = assets.Find<platform::SoundClip>(kInputName, &error);
     if (clip == nullptr) {
         Require(error.find(file) != std::string::npos, "the error does not name the file", error);
     } else if (clip->recipe() != nullptr && clip->recipe()->length <= 2.0) {
         platform::synth::Render(*clip->recipe());
     }
-    platform::log::TakeRecent();
+    ForgetInputs();
 }
 
 // A language table is read as the language broker reads it; a refusal is logged with the file.
 void FeedText(std::string_view input) {
     const std::string file = "text/" + std::string(kInputName) + ".json";
     ScratchAssets::Get().Write(file, input);
-    platform::Runtime runtime(AllComponents(), ScratchOptions());
+    platform::Assets& assets = AssetRuntime().assets();
     platform::log::TakeRecent();
-    const auto* text = runtime.assets().Find<platform::TextResource>(kInputName);
+    const auto* text = assets.Find<platform::TextResource>(kInputName);
     Require(text != nullptr, "the text cannot be read back", file);
     if (!platform::ParseStringTable(*text)) {
         const std::string logged = RecentLog();
         Require(logged.find(file) != std::string::npos, "the logged error does not name the file",
                 logged);
     }
-    platform::log::TakeRecent();
+    ForgetInputs();
 }
 
 // Command lines typed at the console of a game on its first scene. Every reply is "ok", "ok ..."

@@ -107,6 +107,14 @@ const Asset* Assets::Add(std::unique_ptr<Asset> asset) {
     return raw;
 }
 
+void Assets::Forget(std::string_view kind, std::string_view name) {
+    if (auto byKind = assets_.find(kind); byKind != assets_.end()) {
+        if (auto it = byKind->second.find(name); it != byKind->second.end()) {
+            byKind->second.erase(it);
+        }
+    }
+}
+
 std::vector<std::string> Assets::ListFiles(std::string_view folder,
                                            std::string_view extension) const {
     std::vector<std::string> names;

@@ -73,6 +73,9 @@ class Assets {
     const Asset* Loaded(std::string_view kind, std::string_view name) const;
     // Adds an asset made by code; replaces one of the same kind and name.
     const Asset* Add(std::unique_ptr<Asset> asset);
+    // Drops a made asset, so that the next Find reads its file again (a tool that rewrites a file
+    // between loads). Nothing may still point at it.
+    void Forget(std::string_view kind, std::string_view name);
     // The names of the files of a kind's folder (for a test that loads every scene and template).
     std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension) const;
 
