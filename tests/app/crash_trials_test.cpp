@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/console_session.h"
-#include "platform/audio/stage.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ struct Outcome {
 Outcome RunTrial(uint64_t seed, int copies) {
     constexpr int kBatch = 24;
     std::mt19937_64 random(seed);
-    const fs::path data = platformtest::TempFolder("crash-trial");
+    const testsupport::TempFolder folder("crash-trial");
+    const fs::path& data = folder.path();
     std::vector<Copy> running(static_cast<size_t>(copies));
     for (int c = 0; c < copies; ++c) {
         Copy& copy = running[static_cast<size_t>(c)];
@@ -159,8 +160,6 @@ Outcome RunTrial(uint64_t seed, int copies) {
             outcome.setAside || entry.path().string().find(".damaged-") != std::string::npos;
     }
     running.clear();
-    std::error_code ec;
-    fs::remove_all(data, ec);
     return outcome;
 }
 
@@ -192,7 +191,9 @@ TEST(CrashTrials, KilledGamesLoseNoAcknowledgedSetAndLeaveASoundFile) {
                                 << (outcome.setAside ? ", store set aside as damaged" : "");
         }
     };
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency() / 2);
+    // The few trials of the test run take two cores, leaving the rest to the other tests.
+    const unsigned workers =
+        trials > 10 ? std::max(1u, std::thread::hardware_concurrency() / 2) : 2u;
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back(work);

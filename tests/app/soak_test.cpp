@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "app/console_session.h"
-#include "platform/audio/stage.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -40,17 +40,12 @@ int CountFromEnvironment(const char* name, int fallback) {
 // One game process on a data folder of its own, and what its store held when last looked at.
 class Player {
   public:
-    Player(const std::string& scene, uint64_t seed)
-        : data_(platformtest::TempFolder("soak")), random_(seed) {
+    Player(const std::string& scene, uint64_t seed) : data_("soak"), random_(seed) {
         game_ = std::make_unique<ConsoleSession>(std::vector<std::string>{
             HALVORN_EXECUTABLE, "--headless", "--scene", scene, "--seed",
-            std::to_string(seed % 100000), "--data-dir", data_.string(), "--console"});
+            std::to_string(seed % 100000), "--data-dir", data_.path().string(), "--console"});
     }
-    ~Player() {
-        game_.reset();
-        std::error_code ec;
-        fs::remove_all(data_, ec);
-    }
+    ~Player() { game_.reset(); }
 
     // Every fault seen, one per line; the soak fails when there is any.
     std::string faults;
@@ -115,7 +110,7 @@ class Player {
     void Fault(const std::string& what) { faults += what + "\n"; }
 
   private:
-    fs::path data_;
+    testsupport::TempFolder data_;
     std::unique_ptr<ConsoleSession> game_;
     std::mt19937_64 random_;
     std::map<std::string, int> counters_;
@@ -271,7 +266,10 @@ TEST(Soak, BothGamesPlayedAtLengthKeepTheirInvariants) {
     const int memoryGames = CountFromEnvironment("HALVORN_SOAK_MEMORY_GAMES", 2);
     const int mergeMoves = CountFromEnvironment("HALVORN_SOAK_MERGE_MOVES", 60);
     const uint64_t firstSeed = std::random_device{}();
-    const int workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+    // The short soak of the test run takes two cores, leaving the rest to the other tests.
+    const bool longSoak = memoryGames >= 100 || mergeMoves >= 1000;
+    const int workers =
+        static_cast<int>(longSoak ? std::max(1u, std::thread::hardware_concurrency() / 2) : 2u);
     // Each worker plays its share of both games in processes of its own.
     std::mutex mutex;
     int gamesPlayed = 0, movesMade = 0, findings = 0;
