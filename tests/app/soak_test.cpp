@@ -269,7 +269,7 @@ TEST(Soak, BothGamesPlayedAtLengthKeepTheirInvariants) {
     // The short soak of the test run takes two cores, leaving the rest to the other tests.
     const bool longSoak = memoryGames >= 100 || mergeMoves >= 1000;
     const int workers =
-        static_cast<int>(longSoak ? std::max(1u, std::thread::hardware_concurrency() / 2) : 2u);
+        static_cast<int>(longSoak ? std::max(1u, std::thread::hardware_concurrency()) : 2u);
     // Each worker plays its share of both games in processes of its own.
     std::mutex mutex;
     int gamesPlayed = 0, movesMade = 0, findings = 0;
