@@ -843,10 +843,11 @@ void AddAchievementPictures() {
             {WashStain, 0x9a5ae0}};
         for (int i = 0; i < 4; ++i) {
             const auto [stain, hue] = stains[i];
-            add("memory-stain-" + std::to_string(i), 360, 300, [stain, hue](SDL_Surface* s) {
-                stain(s, Hex(hue));
-                EaseOpacity(s, 0.45f);
-            });
+            add("memory-stain-" + std::to_string(i), 360, 300,
+                [draw = stain, colour = hue](SDL_Surface* s) {
+                    draw(s, Hex(colour));
+                    EaseOpacity(s, 0.45f);
+                });
         }
     });
 }

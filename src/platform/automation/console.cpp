@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
@@ -44,10 +45,8 @@ std::string Quote(const std::string& text) {
 // A number that a float holds: finite and within its range, since every number typed here ends
 // up in a float (1e39 would be infinity).
 std::optional<double> Number(const std::string& word) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() ||
-        !(std::abs(value) <= std::numeric_limits<float>::max())) {
+    const std::optional<double> value = ReadNumber(word);
+    if (!value || !(std::abs(*value) <= std::numeric_limits<float>::max())) {
         return std::nullopt;
     }
     return value;

@@ -1,7 +1,6 @@
 #include "platform/core/reflection.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +9,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 
@@ -333,10 +333,7 @@ void FieldTraits<float>::Load(float& out, const nlohmann::json& json, LoadContex
 }
 
 std::string FieldTraits<float>::Format(float v) {
-    // The shortest text that reads back as the same float.
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
+    return ShortestText(v);  // the shortest text that reads back as the same float
 }
 
 void FieldTraits<double>::Load(double& out, const nlohmann::json& json, LoadContext& context) {
@@ -348,9 +345,7 @@ void FieldTraits<double>::Load(double& out, const nlohmann::json& json, LoadCont
 }
 
 std::string FieldTraits<double>::Format(double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
+    return ShortestText(v);
 }
 
 void FieldTraits<std::string>::Load(std::string& out, const nlohmann::json& json,

@@ -432,8 +432,9 @@ std::unique_ptr<Object> CopyTree(Runtime& runtime, const Object& original, CopyM
 void CopyFields(const CopyMap& map) {
     for (const auto& [original, copy] : map.components) {
         Component& source = const_cast<Component&>(*original);
-        original->classInfo().ForEachField([&](const ClassInfo& owner, const FieldInfo& field) {
-            field.copy(field.address(owner.self(*copy)), field.address(owner.self(source)), map);
+        original->classInfo().ForEachField([&, target = copy](const ClassInfo& owner,
+                                                              const FieldInfo& field) {
+            field.copy(field.address(owner.self(*target)), field.address(owner.self(source)), map);
         });
     }
 }

@@ -45,10 +45,10 @@ Sequence DemoLauncher::Launch() {
             piece->SetLocalPosition({static_cast<float>(i) * 120.0f, 0, 0});
             piece->SendMessageUpwards("Add", 1);
         }
-        co_await WaitSeconds(Interval);
+        co_await WaitSeconds{Interval};
     }
     log::Info("demo: launched " + std::to_string(Pieces));
-    co_await WaitSeconds(Interval);
+    co_await WaitSeconds{Interval};
     Clear();
 }
 
