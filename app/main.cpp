@@ -18,6 +18,9 @@
 #include "platform/render/picture.h"
 #include "platform/services/app_services.h"
 #include "registry/register_all.h"
+#ifdef __EMSCRIPTEN__
+#include "web/browser.h"
+#endif
 
 namespace {
 
@@ -137,6 +140,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(driver, prefs.get());
+#endif
     if (!automated) {
         return RunPlain(options, driver);
     }

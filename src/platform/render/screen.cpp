@@ -38,9 +38,16 @@ std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* 
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
             return fail("no display to open a window on");
         }
-        screen->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+#ifdef __EMSCRIPTEN__
+        // In a page the window is the canvas, sized in the screen's own pixels by the page
+        // (which scales it to fill the viewport): SDL's drawing into a canvas knows no density.
+        const Uint32 flags = 0;
+#else
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+        screen->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
         if (screen->window_ == nullptr) {
             return fail("no window");
         }

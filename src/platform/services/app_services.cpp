@@ -9,9 +9,13 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
+#ifdef __EMSCRIPTEN__
+extern "C" int halvorn_offer(const char* target, int isLink);  // web/library.js
+#else
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -59,6 +63,22 @@ int RunningHandlers() {
     return running.load();
 }
 
+#ifdef __EMSCRIPTEN__
+
+// In a browser the page is the desktop: a link opens in a new tab, a file is offered to the
+// player, to share where the browser can (a phone's share sheet), else as a download.
+bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
+    const std::string text(target);
+    const bool link = text.find(':') != std::string::npos && text.front() != '/';
+    const int opened = halvorn_offer(text.c_str(), link ? 1 : 0);
+    if (opened == 0 && error != nullptr) {
+        *error = "the file " + text + " cannot be read";
+    }
+    return opened != 0;
+}
+
+#else
+
 bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
     const std::string program = DesktopHandler();
     std::string argument(target);
@@ -83,6 +103,8 @@ bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
     }).detach();
     return true;
 }
+
+#endif
 
 bool OpenLink(std::string_view link) {
     std::string error;

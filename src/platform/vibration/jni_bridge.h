@@ -29,7 +29,7 @@ class JniBridge final : public JavaBridge {
     void CallVoidMethod(JavaObject target, std::string_view method) override;
 
   private:
-    void* vm_;
+    [[maybe_unused]] void* vm_;  // unused where the bridge is built without a JDK
 };
 
 }  // namespace platform
