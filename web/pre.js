@@ -33,16 +33,15 @@
   });
 
   // Writes /data back after each change: one write at a time, the ones asked for meanwhile
-  // folded into the next. Tests wait on halvornSaved, the count of finished writes.
+  // folded into the next. Tests wait until none is pending.
   var saving = false, again = false;
-  Module['halvornSaved'] = 0;
+  Module['halvornPending'] = function () { return saving || again; };
   Module['halvornPersist'] = function () {
     if (saving) { again = true; return; }
     saving = true;
     FS.syncfs(false, function (error) {
       saving = false;
       if (error) console.warn('halvorn: the store cannot be saved', error);
-      Module['halvornSaved']++;
       if (again) { again = false; Module['halvornPersist'](); }
     });
   };
