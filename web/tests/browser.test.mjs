@@ -171,8 +171,7 @@ before(async () => {
   mkdirSync(screenshots, { recursive: true });
   server = await serve(root);
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required'];
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
@@ -222,6 +221,8 @@ test('the gate is passed by taps', async () => {
   await waitFor('visible Gate/Form', 'true');
   await sleep(1500);
   await compareWithNative('gate', 'gate', 'wait 1.5');
+  // Sound waits for the player's touches, as browsers want: nothing plays before them.
+  assert.match(await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none'), /^(none|suspended)$/);
   // A tap on the age slider's track, three quarters along, picks an adult age.
   const slider = await where('Gate/Form/Panel/AgeSlider');
   const handle = await where('Gate/Form/Panel/AgeSlider/HandleArea/Handle');
@@ -241,9 +242,12 @@ test('a memory level is played by taps', async () => {
   await waitFor('visible Memory/Screens/MainScreen', 'true');
   await sleep(1000);
   await tap('Memory/Screens/MainScreen/Easy');
+  // The title music and the button's click play after the player's touches.
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', { timeout: 10000 });
   await waitFor('visible Memory/Screens/LevelScreen', 'true');
-  await sleep(1500);
-  await compareWithNative('memory-level', 'memory', 'wait 1\ntap Memory/Screens/MainScreen/Easy\nwait 1.5');
+  // Once the level's title has come and gone.
+  await sleep(4000);
+  await compareWithNative('memory-level', 'memory', 'wait 1\ntap Memory/Screens/MainScreen/Easy\nwait 4');
   const board = 'Memory/Screens/LevelScreen/Container/Layout/Board0';
   const list = (reply) => reply.split('\t').filter(Boolean);
   const byFace = new Map();
@@ -278,16 +282,17 @@ test('a merge move is made by a swipe', async () => {
   await compareWithNative('merge-board', 'merge',
     'wait 0.8\ntap Merge/Screens/MainScreen/Play\nwait 1.5');
   const before = await value('text Merge/Screens/LevelScreen/Hud/Moves/Value');
-  const size = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
-  const centre = { x: size.w / 2, y: size.h * 0.45 };
-  // Leftwards, then rightwards: a board the first cannot move takes the second.
-  await swipe(centre, { x: centre.x - size.w * 0.3, y: centre.y });
-  await sleep(500);
-  let after = await value('text Merge/Screens/LevelScreen/Hud/Moves/Value');
-  if (after === before) {
-    await swipe(centre, { x: centre.x + size.w * 0.3, y: centre.y });
+  // The board stands on its corner: a move is a diagonal swipe, one for each stretch past the
+  // detector's 20 pixels, so a single short stroke makes one. The first direction the board can
+  // move in makes the move.
+  const centre = await where('Merge/Screens/LevelScreen/Board');
+  const reach = 45;
+  let after = before;
+  for (const [dx, dy] of [[1, 1], [-1, -1], [1, -1], [-1, 1]]) {
+    await swipe(centre, { x: centre.x + dx * reach, y: centre.y + dy * reach }, 1);
     await sleep(500);
     after = await value('text Merge/Screens/LevelScreen/Hud/Moves/Value');
+    if (after !== before) break;
   }
   assert.equal(Number(after), Number(before) + 1);
   report.mergeFps = await framesPerSecond();
@@ -295,7 +300,6 @@ test('a merge move is made by a swipe', async () => {
 });
 
 test('the settings change the language', async () => {
-  await tap('Merge/Screens/LevelScreen/Hud/Settings').catch(() => {});
   await value('call Merge SceneSwitcher LoadScene lead-memory');
   await waitFor('scene', 'memory', 20000);
   await waitFor('visible Memory/Screens/MainScreen', 'true');
@@ -306,14 +310,15 @@ test('the settings change the language', async () => {
   await sleep(500);
   await tap(`${settings}/Panel/Language/Dropdown`);
   await sleep(400);
-  const items = (await value(`children ${settings}/Panel/Language/Dropdown/List`)).split('\t');
+  // The open list is a copy of the hidden one, with one row per language.
+  const list = `${settings}/Panel/Language/Dropdown/Dropdown List`;
+  const items = (await value(`children ${JSON.stringify(list)}`)).split('\t').filter((i) => i.startsWith('Item '));
   let picked;
   for (const item of items) {
-    const label = await value(`text ${settings}/Panel/Language/Dropdown/List/${item}/Label`);
-    if (label === 'Deutsch') picked = item;
+    if (await value(`text ${JSON.stringify(`${list}/${item}/Label`)}`) === 'Deutsch') picked = item;
   }
   assert.ok(picked, `no German among ${items}`);
-  await tap(`${settings}/Panel/Language/Dropdown/List/${picked}`);
+  await tap(`${list}/${picked}`);
   await waitFor('pref LangCode', 'text de_DE');
   await saved();
   await page.screenshot({ path: join(screenshots, 'web-settings-de.png') });

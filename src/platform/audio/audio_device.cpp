@@ -17,7 +17,11 @@ namespace {
 constexpr int kChannels = 32;
 
 // The sound servers first; plain ALSA last, since without a sound card it is the one that fails.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kSystemDrivers[] = {"emscripten"};  // the page's Web Audio
+#else
 constexpr const char* kSystemDrivers[] = {"pipewire", "pulseaudio", "alsa"};
+#endif
 
 // ALSA's library writes its own complaints to standard error when no card answers (eight lines
 // for a machine without sound). SDL loads the library itself; we hand it a handler that keeps
