@@ -4,6 +4,7 @@
 
 #include "platform/render/picture.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -13,10 +14,14 @@ bool CaptureScreenToPng(Runtime& runtime, const std::filesystem::path& file, std
         *error = "this run has no screen to capture";
         return false;
     }
-    // A frame a headless run skipped is drawn now, as it stands.
-    SurfacePtr shot = renderer->CaptureNow();
-    if (shot == nullptr) {
-        shot = renderer->DrawAndCapture();
+    // Drawn again for the picture alone, without the transient notices of the frame.
+    UiSystem* ui = UiSystem::Of(runtime);
+    if (ui != nullptr) {
+        ui->SetLeftOutTag(std::string(kLeftOutOfCaptures));
+    }
+    SurfacePtr shot = renderer->DrawAndCapture();
+    if (ui != nullptr) {
+        ui->SetLeftOutTag({});
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

@@ -117,7 +117,7 @@ void UiSystem::RefreshLayout() {
 // Walks one subtree into the batch at index `into`; a nested canvas with its own sorting opens a
 // new batch that its descendants go to.
 void UiSystem::Collect(Object& o, size_t into, GroupState state, float scale, size_t& used) const {
-    if (!o.activeSelf()) {
+    if (!o.activeSelf() || (!leftOutTag_.empty() && o.tag() == leftOutTag_)) {
         return;
     }
     for (size_t i = 0; i < o.componentCount(); ++i) {

@@ -41,6 +41,9 @@ class UiSystem : public FrameSystem {
         return {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
     }
     void SetSortingLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
+    // While set, objects with this tag are left out of the drawing order with everything below
+    // them (a screenshot for sharing leaves transient notices out); empty: none.
+    void SetLeftOutTag(std::string tag) { leftOutTag_ = std::move(tag); }
     int SortingLayerIndex(const std::string& layer) const;
 
     // Brings every rectangle up to date; costs a walk of the canvases when nothing changed.
@@ -96,6 +99,7 @@ class UiSystem : public FrameSystem {
     int outputHeight_ = 1920;
     SDL_Rect viewport_{0, 0, 1080, 1920};
     std::vector<std::string> layers_{"Default", "UI"};
+    std::string leftOutTag_;
     std::vector<Selectable*> controls_;
     std::vector<Selectable*> refreshing_;  // controls_ as LateUpdate found it
     mutable std::vector<Batch> batches_;
