@@ -23,6 +23,8 @@ inline constexpr std::string_view kLangCode = "LangCode";
 inline constexpr std::string_view kMusicVolume = "MusicVolume";
 inline constexpr std::string_view kSFXVolume = "SFXVolume";
 inline constexpr std::string_view kAmbienceVolume = "AmbienceVolume";
+// 1: the interface's motions play as fades (absent or anything else: they move).
+inline constexpr std::string_view kReduceMotion = "ReduceMotion";
 
 // Defaults that more than one reader shares.
 inline constexpr float kDefaultVolume = 0.5f;

@@ -5,6 +5,7 @@
 #include "shared/default_state_controller.h"
 #include "shared/language_broker.h"
 #include "shared/language_controller.h"
+#include "shared/reduce_motion_switch.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
 #include "shared/toggler_controller.h"
@@ -19,4 +20,5 @@ void RegisterSharedComponents(platform::ClassRegistry& registry) {
     registry.Add<CustomButton>();
     registry.Add<TogglerController>();
     registry.Add<UrlOpener>();
+    registry.Add<ReduceMotionSwitch>();
 }

@@ -38,7 +38,7 @@ void StandInShell::Describe(platform::ClassBuilder<StandInShell>& c) {
 class ShippedScreensTest : public testing::Test {
   protected:
     void SetUp() override {
-        for (const char* shipped : {"fonts", "text-materials", "text",
+        for (const char* shipped : {"fonts", "text-materials", "text", "motions",
                                     "templates/settings-screen.json", "templates/xp-panel.json"}) {
             world.CopyShipped(shipped);
         }

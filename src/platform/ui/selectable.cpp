@@ -5,6 +5,7 @@
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/press_motion.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -77,7 +78,13 @@ void Selectable::RefreshState() {
     const SelectionState next = Evaluate();
     if (next != state_ || !shown_) {
         const bool instant = !shown_;
+        const bool wasPressed = state_ == SelectionState::Pressed && shown_;
         state_ = next;
+        if ((next == SelectionState::Pressed) != wasPressed) {
+            if (const PressMotion* feel = PressMotion::Above(object())) {
+                PlayControlMotion(PressedObject(), wasPressed ? feel->Release : feel->Press);
+            }
+        }
         shown_ = true;
         DoStateTransition(state_, instant);
     }
@@ -92,6 +99,7 @@ void Selectable::OnEnable() {
 }
 
 void Selectable::OnDisable() {
+    motion_.Finish();
     pressed_ = inside_ = hovered_ = selected_ = false;
     if (UiSystem* ui = UiSystem::Of(runtime())) {
         ui->Forget(this);
@@ -110,6 +118,12 @@ void Selectable::OnPointerUp(const PointerEvent&) {
 }
 
 void Selectable::OnPointerClick(const PointerEvent&) {}
+
+void Selectable::PlayControlMotion(Object& target, const Motion* motion) {
+    if (motion != nullptr) {
+        motion_.Start(runtime(), target, motion);
+    }
+}
 
 void Selectable::OnDrag(const PointerEvent&) {}
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/anim/motion_run.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
 
@@ -81,6 +82,10 @@ class Selectable : public Component {
     // Shows a state; instant skips fades (when a control first appears). Derived controls
     // override it to show states their own way (a card, an animated button).
     virtual void DoStateTransition(SelectionState state, bool instant);
+    // The object a press squashes (the control's own, a slider's handle).
+    virtual Object& PressedObject() { return object(); }
+    // Plays a motion on an object for this control (a press, a toggle's mark turning on).
+    void PlayControlMotion(Object& target, const Motion* motion);
 
   private:
     SelectionState Evaluate() const;
@@ -91,6 +96,7 @@ class Selectable : public Component {
     bool inside_ = false;
     bool hovered_ = false;
     bool selected_ = false;
+    MotionRun motion_;
 };
 
 }  // namespace platform

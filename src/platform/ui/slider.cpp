@@ -62,6 +62,10 @@ void Slider::ShowValue() {
     }
 }
 
+Object& Slider::PressedObject() {
+    return HandleRect != nullptr ? HandleRect->object() : object();
+}
+
 void Slider::RefreshState() {
     Selectable::RefreshState();
     // The value may also be set by a scene file or an animation.

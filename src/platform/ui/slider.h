@@ -34,6 +34,9 @@ class Slider : public Selectable {
     void OnDrag(const PointerEvent& event) override;
     void RefreshState() override;
 
+  protected:
+    Object& PressedObject() override;
+
   private:
     float Clamped(float value) const;
     void FollowPointer(const PointerEvent& event);

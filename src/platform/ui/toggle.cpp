@@ -1,6 +1,7 @@
 #include "platform/ui/toggle.h"
 
 #include "platform/ui/graphic.h"
+#include "platform/ui/press_motion.h"
 
 namespace platform {
 
@@ -40,6 +41,10 @@ void Toggle::SetIsOn(bool on) {
 void Toggle::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) {
         SetIsOn(!IsOn);
+        const PressMotion* feel = PressMotion::Above(object());
+        if (IsOn && feel != nullptr && Graphic != nullptr) {
+            PlayControlMotion(Graphic->object(), feel->Check);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/anim/motion.h"
+#include "platform/anim/motion_player.h"
 #include "platform/core/assets.h"
 #include "platform/core/reflection.h"
 #include "platform/render/font.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/press_motion.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
@@ -58,6 +61,8 @@ void RegisterToolkitComponents(ClassRegistry& registry) {
     registry.Add<Dropdown>();
     registry.Add<Dialog>();
     registry.Add<Animator>();
+    registry.Add<MotionPlayer>();
+    registry.Add<PressMotion>();
 }
 
 void RegisterToolkitAssetKinds(Assets& assets) {
@@ -67,6 +72,7 @@ void RegisterToolkitAssetKinds(Assets& assets) {
     RegisterMaterialKind(assets);
     RegisterAnimationClipKind(assets);
     RegisterAnimatorControllerKind(assets);
+    RegisterMotionKind(assets);
 }
 
 }  // namespace platform

@@ -1,0 +1,170 @@
+#include "platform/anim/motion_run.h"
+
+#include <algorithm>
+
+#include "platform/anim/animation_system.h"
+#include "platform/core/object.h"
+#include "platform/core/runtime.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+namespace {
+
+using Property = Motion::Property;
+
+float AlphaOf(Object& o) {
+    if (auto* group = o.GetComponent<CanvasGroup>()) {
+        return group->Alpha;
+    }
+    if (auto* g = o.GetComponent<Graphic>()) {
+        return g->Color.a;
+    }
+    return 1;
+}
+
+void SetAlphaOf(Object& o, float alpha) {
+    if (auto* group = o.GetComponent<CanvasGroup>()) {
+        if (group->Alpha != alpha) {
+            group->SetAlpha(alpha);
+        }
+    } else if (auto* g = o.GetComponent<Graphic>(); g != nullptr && g->Color.a != alpha) {
+        ::platform::Color c = g->Color;
+        c.a = alpha;
+        g->Color = c;
+    }
+}
+
+float BaseOf(Object& o, Property p) {
+    switch (p) {
+        case Property::ScaleX:
+            return o.localScale().x;
+        case Property::ScaleY:
+            return o.localScale().y;
+        case Property::Alpha:
+            return AlphaOf(o);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+MotionRun::~MotionRun() {
+    if (running()) {
+        if (AnimationSystem* system = AnimationSystem::Of(*runtime_)) {
+            system->RemoveRun(this);
+        }
+    }
+}
+
+void MotionRun::Start(Runtime& runtime, Object& target, const Motion* motion) {
+    Finish();
+    if (motion == nullptr) {
+        return;
+    }
+    AnimationSystem* system = AnimationSystem::Of(runtime);
+    if (target_ != &target && lastTarget_ != &target) {
+        holds_.clear();
+    }
+    runtime_ = &runtime;
+    target_ = &target;
+    lastTarget_ = &target;
+    motion_ = motion;
+    reduced_ = system != nullptr && system->reducedMotion();
+    time_ = 0;
+    // Properties back at rest start afresh: someone else may have moved them since.
+    std::erase_if(holds_, [](const Hold& h) { return h.value == Motion::Rest(h.property); });
+    const auto& tracks = motion->tracks(reduced_);
+    trackHolds_.assign(tracks.size(), -1);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        Object* o = tracks[i].path.empty() ? &target : target.Find(tracks[i].path);
+        if (o == nullptr) {
+            continue;
+        }
+        const Motion::Property p = tracks[i].property;
+        auto held = std::find_if(holds_.begin(), holds_.end(),
+                                 [&](const Hold& h) { return h.object == o && h.property == p; });
+        if (held == holds_.end()) {
+            holds_.push_back({o, p, BaseOf(*o, p), Motion::Rest(p)});
+            held = holds_.end() - 1;
+        }
+        trackHolds_[i] = static_cast<int>(held - holds_.begin());
+    }
+    Apply(0);
+    if (system == nullptr || motion->length(reduced_) <= 0) {
+        Finish();
+        return;
+    }
+    system->AddRun(this);
+}
+
+void MotionRun::Finish() {
+    if (!running()) {
+        return;
+    }
+    Apply(motion_->length(reduced_));
+    if (AnimationSystem* system = AnimationSystem::Of(*runtime_)) {
+        system->RemoveRun(this);
+    }
+    target_ = nullptr;
+}
+
+void MotionRun::Advance(float seconds) {
+    if (!running()) {
+        return;
+    }
+    time_ += seconds;
+    if (time_ >= motion_->length(reduced_)) {
+        Finish();
+    } else {
+        Apply(time_);
+    }
+}
+
+void MotionRun::Apply(float seconds) {
+    const auto& tracks = motion_->tracks(reduced_);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (trackHolds_[i] < 0) {
+            continue;
+        }
+        const Motion::Track& track = tracks[i];
+        Hold& hold = holds_[static_cast<size_t>(trackHolds_[i])];
+        Object& o = *hold.object;
+        const float value = Motion::Sample(track, seconds);
+        switch (track.property) {
+            case Property::PositionX:
+            case Property::PositionY: {
+                Vec3 p = o.localPosition();
+                (track.property == Property::PositionX ? p.x : p.y) += value - hold.value;
+                if (!(p == o.localPosition())) {
+                    o.SetLocalPosition(p);
+                }
+                break;
+            }
+            case Property::Rotation: {
+                const float r = o.localRotation() + value - hold.value;
+                if (r != o.localRotation()) {
+                    o.SetLocalRotation(r);
+                }
+                break;
+            }
+            case Property::ScaleX:
+            case Property::ScaleY: {
+                Vec3 s = o.localScale();
+                (track.property == Property::ScaleX ? s.x : s.y) = hold.base * value;
+                if (!(s == o.localScale())) {
+                    o.SetLocalScale(s);
+                }
+                break;
+            }
+            case Property::Alpha:
+                SetAlphaOf(o, hold.base * value);
+                break;
+        }
+        hold.value = value;
+    }
+}
+
+}  // namespace platform
