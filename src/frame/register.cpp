@@ -3,6 +3,7 @@
 #include "frame/ads_broker.h"
 #include "frame/age_mechanism_controller.h"
 #include "frame/banner_padder.h"
+#include "frame/continue_hint.h"
 #include "frame/loading_screen.h"
 #include "frame/scene_switcher.h"
 #include "frame/scene_transitioner.h"
@@ -14,4 +15,5 @@ void RegisterFrameComponents(platform::ClassRegistry& registry) {
     registry.Add<AdsBroker>();
     registry.Add<BannerPadder>();
     registry.Add<AgeMechanismController>();
+    registry.Add<ContinueHint>();
 }

@@ -14,6 +14,7 @@
 #include "progression/mastery_levels_controller.h"
 #include "progression/xp_loader_controller.h"
 #include "shared/language_broker.h"
+#include "shared/play_events.h"
 #include "shared/preference_keys.h"
 #include "shared/screenshot_share.h"
 
@@ -87,6 +88,10 @@ void EndGameControllerTovik::EndGameStats(std::string higestLevel, int movesUsed
     // A shell that toggled this screen shut again (it was already open) leaves nothing to fade.
     if (object().activeInHierarchy()) {
         StartSequence(DelayedEndGameStats(), "DelayedEndGameStats");
+    }
+    ReportPlay(runtime(), PlayEvent::kMergeGameOver, score);
+    if (best < score) {
+        ReportPlay(runtime(), PlayEvent::kNewBest, score);
     }
 }
 

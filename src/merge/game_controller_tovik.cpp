@@ -127,6 +127,7 @@ void GameControllerTovik::AttemptMove(const std::string& key) {
     movingObjects = 0;
     moves += 1;
     isGameOver = 0;
+    scoreBeforeMove_ = score;
     Slide.Broadcast(key);
 }
 
@@ -174,6 +175,11 @@ CellTovik* GameControllerTovik::PlaceTile(CellTovik& cell) {
 }
 
 void GameControllerTovik::SpawnFill() {
+    // Every tile of the move has come to rest: what the merges added is the move's gain.
+    if (score > scoreBeforeMove_) {
+        ReportPlay(runtime(), PlayEvent::kMoveGain, score - scoreBeforeMove_);
+    }
+    scoreBeforeMove_ = score;
     CellTovik* cell = PickEmptyCell();
     if (cell == nullptr) {
         return;
@@ -245,6 +251,7 @@ void GameControllerTovik::StartGame() {
     moves = 0;
     phasersSpent_ = 0;
     SetScore(0);
+    scoreBeforeMove_ = 0;
     ClearBoard();
     StartSpawnFill();
     StartSpawnFill();

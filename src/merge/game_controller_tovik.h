@@ -82,5 +82,6 @@ class GameControllerTovik : public platform::Component {
     CellTovik* PlaceTile(CellTovik& cell);
     void ShowScore();
 
-    int phasersSpent_ = 0;  // this game's
+    int phasersSpent_ = 0;     // this game's
+    int scoreBeforeMove_ = 0;  // the score when the move under way began
 };

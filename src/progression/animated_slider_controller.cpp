@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "progression/mastery_levels_controller.h"
+#include "shared/play_events.h"
 #include "shared/scene_lookup.h"
 
 void AnimatedSliderController::Describe(platform::ClassBuilder<AnimatedSliderController>& c) {
@@ -120,6 +121,9 @@ platform::Sequence AnimatedSliderController::LevelUp() {
     const auto above = static_cast<int64_t>(SliderComponent->MaxValue) + 1;
     const int xp = static_cast<int>(std::min<int64_t>(above, std::numeric_limits<int>::max()));
     UpdateMastery(xp);
+    if (MasteryLevels != nullptr) {
+        ReportPlay(runtime(), PlayEvent::kMasteryReached, MasteryLevels->CalculateLevel(xp));
+    }
     if (CurrencyAudio != nullptr) {
         object().SendMessageUpwards("PlaySFX", static_cast<const platform::Asset*>(CurrencyAudio));
     }

@@ -5,6 +5,7 @@
 #include "shared/default_state_controller.h"
 #include "shared/language_broker.h"
 #include "shared/language_controller.h"
+#include "shared/play_cues.h"
 #include "shared/reduce_motion_switch.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
@@ -21,4 +22,5 @@ void RegisterSharedComponents(platform::ClassRegistry& registry) {
     registry.Add<TogglerController>();
     registry.Add<UrlOpener>();
     registry.Add<ReduceMotionSwitch>();
+    registry.Add<PlayCues>();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "shared/language_broker.h"
+#include "shared/play_events.h"
 #include "shared/preference_keys.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
@@ -101,6 +102,7 @@ void LevelController::Update() {
         CountDown -= delta;
         Clock = GetConvertedTime(CountDown);
         if (CountDown <= kCountDownEnd) {
+            ReportPlay(runtime(), PlayEvent::kTimeUp, Level);
             EndGame();
         }
     } else {
@@ -115,6 +117,8 @@ void LevelController::SetMode(std::string inputMode) {
     LevelXP = 0;
     object().SendMessageUpwards("SetBackground", inputMode);
     Mode = std::move(inputMode);
+    bestLevelAtStart_ =
+        runtime().prefs().GetInt(PreferenceKeys::Compose(Mode, PreferenceKeys::kBestLevel), 0);
 }
 
 void LevelController::InitLevel(int requestedLevel) {
@@ -150,6 +154,7 @@ void LevelController::InitLevel(int requestedLevel) {
         CardBoardController->InitLevel(requestedLevel, Mode);
     }
     AnnounceLevel(requestedLevel);
+    ReportPlay(runtime(), PlayEvent::kLevelStarted, requestedLevel);
     if (!SettingsVisible()) {
         paused = false;
     }
@@ -165,6 +170,7 @@ platform::Sequence LevelController::FlippedCard(bool finishedLevel) {
     --Moves;
     ShowText(FlipText, std::to_string(Moves) + Words("flips_left"));
     if (Moves < 0) {
+        ReportPlay(runtime(), PlayEvent::kOutOfFlips, Level);
         EndGame();
         co_return;
     }
@@ -177,6 +183,7 @@ platform::Sequence LevelController::FlippedCard(bool finishedLevel) {
             co_return;
         }
         if (!LevelSucessBool || Moves < 0) {
+            ReportPlay(runtime(), PlayEvent::kOutOfFlips, Level);
             EndGame();
         }
     }
@@ -189,6 +196,7 @@ void LevelController::LevelSuccess() {
     paused = true;
     LevelSucessBool = true;
     EvaluateStatistics();
+    ReportPlay(runtime(), PlayEvent::kLevelCleared, Level);
     ++Level;
     InitLevel(Level);
 }
@@ -201,7 +209,9 @@ void LevelController::GameSuccess() {
                                  1);
     paused = true;
     EvaluateStatistics();
+    const int levels = Level;
     EndGame();
+    ReportPlay(runtime(), PlayEvent::kFullRun, levels);
 }
 
 void LevelController::EvaluateStatistics() {
@@ -220,10 +230,20 @@ void LevelController::EndGame() {
             EndGameController->GameOver();
         }
     }
+    ReportNewBest();
     Level = 1;
     Timer = 0;
     Flips = 0;
     CountDown = BoardTimeLimit();
+}
+
+void LevelController::ReportNewBest() {
+    const int best =
+        runtime().prefs().GetInt(PreferenceKeys::Compose(Mode, PreferenceKeys::kBestLevel), 0);
+    if (best > bestLevelAtStart_) {
+        bestLevelAtStart_ = best;
+        ReportPlay(runtime(), PlayEvent::kNewBest, best);
+    }
 }
 
 void LevelController::AnnounceLevel(int level) {

@@ -80,4 +80,8 @@ class LevelController : public platform::Component {
     void ShowText(platform::Object* holder, const std::string& text) const;
     void TintText(platform::Object* holder, platform::Color color) const;
     void FindEndGameController();
+    // Tells whoever celebrates that the mode's best level rose during this game.
+    void ReportNewBest();
+
+    int bestLevelAtStart_ = 0;
 };

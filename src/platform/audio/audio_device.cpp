@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = AudioDevice::kChannelCount;
 
 // The sound servers first; plain ALSA last, since without a sound card it is the one that fails.
 #ifdef __EMSCRIPTEN__
@@ -113,6 +113,7 @@ bool AudioDevice::Open() {
     }
     Mix_AllocateChannels(kChannels);
     serials_.assign(kChannels, 0);
+    priorities_.assign(kChannels, 0);
     open_ = true;
     return true;
 }
@@ -131,8 +132,8 @@ void AudioDevice::Close() {
     open_ = false;
 }
 
-AudioDevice::Voice AudioDevice::Play(std::shared_ptr<const synth::Pcm> pcm, bool loop,
-                                     float volume) {
+AudioDevice::Voice AudioDevice::Play(std::shared_ptr<const synth::Pcm> pcm, bool loop, float volume,
+                                     int priority) {
     if (pcm == nullptr || pcm->samples.empty() || !Open()) {
         return {};
     }
@@ -154,8 +155,23 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<const synth::Pcm> pcm, bool
         ++channel;
     }
     if (channel == kChannels) {
-        log::Warning("audio: every channel is busy; a sound is dropped");
-        return {};
+        // The least important sound gives way, the oldest first among equals.
+        int victim = -1;
+        for (int c = 0; c < kChannels; ++c) {
+            const auto at = static_cast<size_t>(c);
+            if (priorities_[at] <= priority &&
+                (victim < 0 || priorities_[at] < priorities_[static_cast<size_t>(victim)] ||
+                 (priorities_[at] == priorities_[static_cast<size_t>(victim)] &&
+                  serials_[at] < serials_[static_cast<size_t>(victim)]))) {
+                victim = c;
+            }
+        }
+        if (victim < 0) {
+            log::Warning("audio: every channel is busy with more important sounds; one is dropped");
+            return {};
+        }
+        Mix_HaltChannel(victim);
+        channel = victim;
     }
     Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) {
@@ -163,6 +179,7 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<const synth::Pcm> pcm, bool
     }
     const Voice voice{channel, nextSerial_++};
     serials_[static_cast<size_t>(channel)] = voice.serial;
+    priorities_[static_cast<size_t>(channel)] = priority;
     return voice;
 }
 

@@ -36,9 +36,12 @@ class AudioDevice {
     // Stops every sound, frees the mixer and the device; the next play opens again.
     void Close();
 
-    // Starts samples on a free channel at a volume from 0 to 1; an empty voice when silent or
-    // when every channel is busy.
-    Voice Play(std::shared_ptr<const synth::Pcm> pcm, bool loop, float volume);
+    // Starts samples on a free channel at a volume from 0 to 1. When every channel is busy, the
+    // sound takes the channel of the least important sound (the oldest of those) if that one
+    // matters no more than it (priority 0 to 10, synth::Recipe); else, or on a silent device,
+    // the voice is empty.
+    Voice Play(std::shared_ptr<const synth::Pcm> pcm, bool loop, float volume, int priority = 5);
+    static constexpr int kChannelCount = 32;
     void Stop(Voice voice);
     void Pause(Voice voice);
     void Resume(Voice voice);
@@ -67,6 +70,7 @@ class AudioDevice {
     };
     std::map<const synth::Pcm*, Chunk> chunks_;
     std::vector<uint64_t> serials_;
+    std::vector<int> priorities_;
     uint64_t nextSerial_ = 1;
 };
 

@@ -61,14 +61,14 @@ void AudioSource::Play() {
     appliedVolume_ = std::clamp(Volume, 0.0f, 1.0f);
     waitingForRender_ = false;
     if (auto pcm = Clip->pcmIfReady()) {
-        voice_ = device.Play(std::move(pcm), Loop, appliedVolume_);
+        voice_ = device.Play(std::move(pcm), Loop, appliedVolume_, Clip->priority(Loop));
     } else if (Clip->length() >= SoundClip::kLongSeconds) {
         // Music not yet synthesised: the frame goes on and the piece starts once it is ready,
         // a fraction of a second late (docs/audio.md has the times).
         Clip->RenderInBackground();
         waitingForRender_ = true;
     } else {
-        voice_ = device.Play(Clip->pcm(), Loop, appliedVolume_);
+        voice_ = device.Play(Clip->pcm(), Loop, appliedVolume_, Clip->priority(Loop));
     }
     Record(PlayedSound::Action::Play, Clip);
 }
@@ -128,7 +128,8 @@ void AudioSource::PlayOneShot(const SoundClip* clip) {
     }
     AudioDevice& device = AudioDevice::Get();
     std::erase_if(oneShots_, [&](AudioDevice::Voice v) { return !device.Sounding(v); });
-    if (AudioDevice::Voice v = device.Play(clip->pcm(), false, std::clamp(Volume, 0.0f, 1.0f))) {
+    if (AudioDevice::Voice v = device.Play(clip->pcm(), false, std::clamp(Volume, 0.0f, 1.0f),
+                                           clip->priority(false))) {
         oneShots_.push_back(v);
     }
     Record(PlayedSound::Action::OneShot, clip);
@@ -181,7 +182,8 @@ void AudioSource::Update() {
     if (waitingForRender_ && playingClip_ != nullptr) {
         if (auto pcm = playingClip_->pcmIfReady()) {
             waitingForRender_ = false;
-            voice_ = AudioDevice::Get().Play(std::move(pcm), playingLoop_, appliedVolume_);
+            voice_ = AudioDevice::Get().Play(std::move(pcm), playingLoop_, appliedVolume_,
+                                             playingClip_->priority(playingLoop_));
             if (paused_) {
                 AudioDevice::Get().Pause(voice_);
             }

@@ -170,6 +170,13 @@ SoundClip::SoundClip(std::string name, synth::Pcm pcm)
     length_ = pcm_->seconds();
 }
 
+int SoundClip::priority(bool looping) const {
+    if (recipe_ != nullptr && recipe_->priority >= 0) {
+        return recipe_->priority;
+    }
+    return looping ? 8 : 5;
+}
+
 std::shared_ptr<const synth::Pcm> SoundClip::pcm() const {
     return recipe_ == nullptr ? pcm_ : RenderCached(key_, *recipe_, name());
 }

@@ -25,6 +25,9 @@ class SoundClip : public Asset {
     double length() const { return length_; }
     // What the samples are made from; null for a clip made by code.
     const synth::Recipe* recipe() const { return recipe_.get(); }
+    // How much the clip matters when the mixer's channels run out (synth::Recipe::priority):
+    // the recipe's own, else 8 played as a loop and 5 played once.
+    int priority(bool looping) const;
     // The samples, rendered now if need be (waiting for a render under way); any thread.
     std::shared_ptr<const synth::Pcm> pcm() const;
     // The samples if they are rendered, else nullptr; never waits.

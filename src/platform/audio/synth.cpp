@@ -471,7 +471,7 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
         reader.Fail("a sound is an object with a list of \"tracks\"");
         return std::nullopt;
     }
-    static const char* const kKeys[] = {"tempo", "volume", "loop", "length", "tracks"};
+    static const char* const kKeys[] = {"tempo", "volume", "loop", "length", "tracks", "priority"};
     for (const auto& [key, value] : json.items()) {
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
             reader.Fail("a sound has no property \"" + key + "\"");
@@ -493,6 +493,14 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
             return std::nullopt;
         }
         recipe.loop = json["loop"].get<bool>();
+    }
+    if (json.contains("priority")) {
+        const nlohmann::json& p = json["priority"];
+        if (!p.is_number_integer() || p.get<int>() < 0 || p.get<int>() > 10) {
+            reader.Fail("\"priority\" is a whole number from 0 to 10");
+            return std::nullopt;
+        }
+        recipe.priority = p.get<int>();
     }
     const double secondsPerBeat = 60.0 / tempo;
     if (!json.contains("tracks") || !json["tracks"].is_array() || json["tracks"].empty()) {

@@ -70,6 +70,9 @@ struct Recipe {
     float volume = 1;
     bool loop = false;  // the tail past the end wraps onto the start, so repeats are seamless
     double length = 0;  // seconds; the end of the last release when the file sets none
+    // 0 to 10: when every mixer channel is busy, a sound takes the channel of one no more
+    // important than itself. Effects default to 5, loops (music, beds) to 8.
+    int priority = -1;  // -1: the default for the kind
     std::vector<Track> tracks;
 };
 

@@ -125,3 +125,32 @@ TEST_F(AudioSourceTest, AOneShotOfNoClipIsAWarningAndPlaysNothing) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Shell/Effects"), std::string::npos) << lines[0];
 }
+
+// Fast play starts more sounds than the mixer has channels: the most important keep theirs.
+TEST(AudioDeviceTest, WhenEveryChannelIsBusyTheLeastImportantOldestSoundGivesWay) {
+    using platform::AudioDevice;
+    AudioDevice& device = AudioDevice::Get();
+    device.Close();  // no sound of an earlier test
+    ASSERT_TRUE(device.Open());
+    auto pcm = std::make_shared<platform::synth::Pcm>();
+    pcm->samples.assign(static_cast<size_t>(platform::synth::kSampleRate) * 2 * 20, 0);  // 20 s
+    std::vector<AudioDevice::Voice> ticks;
+    for (int i = 0; i < AudioDevice::kChannelCount; ++i) {
+        ticks.push_back(device.Play(pcm, false, 1, 2));
+        ASSERT_TRUE(ticks.back()) << "channel " << i;
+    }
+    const AudioDevice::Voice fanfare = device.Play(pcm, false, 1, 9);
+    ASSERT_TRUE(fanfare);
+    EXPECT_FALSE(device.Sounding(ticks[0])) << "the oldest tick gave way";
+    EXPECT_TRUE(device.Sounding(ticks[1]));
+    const AudioDevice::Voice tick = device.Play(pcm, false, 1, 2);
+    ASSERT_TRUE(tick) << "an equal sound takes the oldest of its kind";
+    EXPECT_FALSE(device.Sounding(ticks[1]));
+    // Once only more important sounds play, a lesser one is dropped and nothing is cut.
+    for (int i = 0; i < AudioDevice::kChannelCount; ++i) {
+        ASSERT_TRUE(device.Play(pcm, false, 1, 9));
+    }
+    EXPECT_FALSE(device.Sounding(tick)) << "the ticks went before the fanfares";
+    EXPECT_FALSE(device.Play(pcm, false, 1, 5));
+    device.Close();
+}

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -130,12 +132,16 @@ TEST(Synth, EveryShippedSoundRendersAtAGoodLevel) {
         bool loops;
     };
     const Case cases[] = {
-        {"flip", 0.5, false},   {"match", 2, false},         {"mismatch", 1, false},
-        {"click", 0.2, false},  {"levelup", 4, false},       {"row", 0.5, false},
-        {"count", 0.2, false},  {"move", 0.5, false},        {"merge", 1, false},
-        {"remove", 1, false},   {"phaser", 2, false},        {"title", 60, true},
-        {"play", 60, true},     {"victory", 12, false},      {"loss", 12, false},
-        {"ambience", 60, true}, {"achievement", 1.5, false},
+        {"flip", 0.5, false},         {"match", 2, false},         {"mismatch", 1, false},
+        {"click", 0.2, false},        {"levelup", 4, false},       {"row", 0.5, false},
+        {"count", 0.2, false},        {"move", 0.5, false},        {"merge", 1, false},
+        {"remove", 1, false},         {"phaser", 2, false},        {"title", 60, true},
+        {"play", 60, true},           {"victory", 12, false},      {"loss", 12, false},
+        {"ambience", 60, true},       {"achievement", 1.5, false}, {"slide", 0.2, false},
+        {"check", 0.3, false},        {"link", 0.5, false},        {"confirm", 1.5, false},
+        {"level-clear", 2, false},    {"fanfare", 5, false},       {"game-over", 3, false},
+        {"out-of-flips", 1.5, false}, {"time-up", 1.5, false},     {"phaser-on", 1, false},
+        {"new-best", 2.5, false},     {"grand-tile", 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +159,10 @@ TEST(Synth, EveryShippedSoundRendersAtAGoodLevel) {
         }
         const double rms = std::sqrt(sum / static_cast<double>(pcm.samples.size())) / 32768.0;
         EXPECT_GT(20 * std::log10(rms), -36) << "loud enough to be heard over music";
+        if (std::getenv("HALVORN_SOUND_LEVELS") != nullptr) {
+            std::printf("%-14s %5.2f s  rms %6.1f dBFS  peak %6.1f dBFS\n", c.name, pcm.seconds(),
+                        20 * std::log10(rms), 20 * std::log10(Peak(pcm) / 32768.0));
+        }
         EXPECT_LT(Peak(pcm), 32767) << "no clipped sample";
     }
 }
