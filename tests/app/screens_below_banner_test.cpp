@@ -70,7 +70,9 @@ TEST_P(ScreensBelowBanner, EachScreensTopEdgeIsTheBannersBottomEdge) {
         platform::Object& screen = *screens->child(i);
         const bool shown = screen.activeSelf();
         screen.SetActive(true);
-        driver.RunFrame(1.0f / 60);
+        for (int frame = 0; frame < 30; ++frame) {  // the screen's entrance comes to rest
+            driver.RunFrame(1.0f / 60);
+        }
         EXPECT_NEAR(EdgePixel(driver.ui(), screen, true), bannerBottom, 1.0f)
             << shape.scene << " " << screen.name() << " at " << shape.width << "x" << shape.height;
         screen.SetActive(shown);
