@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
@@ -136,9 +137,19 @@ void MotionRun::Apply(float seconds) {
         switch (track.property) {
             case Property::PositionX:
             case Property::PositionY: {
-                Vec3 p = o.localPosition();
-                (track.property == Property::PositionX ? p.x : p.y) += value - hold.value;
-                if (!(p == o.localPosition())) {
+                const float by = value - hold.value;
+                if (by == 0) {
+                    break;
+                }
+                const bool x = track.property == Property::PositionX;
+                // A laid-out object moves its offsets, so the move holds even before the first
+                // layout places it (which writes its position from the offsets).
+                if (auto* rect = o.GetComponent<RectTransform>()) {
+                    const Vec2 d = x ? Vec2{by, 0} : Vec2{0, by};
+                    rect->SetOffsets(rect->OffsetMin + d, rect->OffsetMax + d);
+                } else {
+                    Vec3 p = o.localPosition();
+                    (x ? p.x : p.y) += by;
                     o.SetLocalPosition(p);
                 }
                 break;

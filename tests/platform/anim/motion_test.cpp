@@ -223,3 +223,41 @@ TEST(MotionTest, AFaultyMotionFileIsNamedWithThePlace) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A screen shown in the frame its scene loads moves before the layout first places it: it must
+// still come to rest exactly where the layout puts a twin that never moved.
+TEST(MotionTest, ALaidOutScreenShownBeforeItsFirstLayoutRestsWhereTheLayoutPutsIt) {
+    TempAssets assets;
+    assets.Write("motions/in.json",
+                 R"({ "Tracks": [ { "Property": "position.y", "Keys": [[0, -70], [0.2, 0]] },
+                                  { "Property": "position.x", "Keys": [[0, 30], [0.2, 0]] } ] })");
+    assets.Write("scenes/screens.json", R"({ "objects": [ { "name": "UI",
+        "components": [ { "type": "Canvas" } ],
+        "children": [
+          { "name": "Moving", "components": [
+            { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1],
+              "OffsetMin": [0, 0], "OffsetMax": [0, -120] },
+            { "type": "MotionPlayer", "Motion": "in", "PlayOnEnable": true } ] },
+          { "name": "Still", "components": [
+            { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1],
+              "OffsetMin": [0, 0], "OffsetMax": [0, -120] } ] } ] } ] })");
+    Toolkit ui(false, assets.root);
+    std::string error;
+    ASSERT_TRUE(ui.runtime.LoadSceneNow("screens", &error)) << error;
+    ui.Frames(2, kFrame);
+    Object* moving = ui.runtime.FindObject("UI/Moving");
+    Object* still = ui.runtime.FindObject("UI/Still");
+    EXPECT_LT(moving->localPosition().y, still->localPosition().y) << "on its way in";
+    ui.Frames(20, kFrame);
+    EXPECT_FLOAT_EQ(moving->localPosition().x, still->localPosition().x);
+    EXPECT_FLOAT_EQ(moving->localPosition().y, still->localPosition().y);
+    auto* rect = moving->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(rect->OffsetMax.y, -120);
+    EXPECT_FLOAT_EQ(rect->OffsetMin.x, 0);
+}
+
+}  // namespace
+}  // namespace platform
