@@ -34,6 +34,7 @@ void SetAlphaOf(Object& o, float alpha) {
         ::platform::Color c = g->Color;
         c.a = alpha;
         g->Color = c;
+        g->MarkChanged();
     }
 }
 
