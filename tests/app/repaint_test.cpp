@@ -94,7 +94,7 @@ class CheckedPlay {
 
 TEST(Repaint, TheMemoryGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
     CheckedPlay play("memory");
-    play.Frames(3);
+    play.Frames(30);  // the title screen's entrance comes to rest; then nothing moves there
     play.Find("Memory/Screens/MainScreen/Easy").GetComponent<platform::Button>()->Press();
     play.Seconds(2.5);  // the level indicator comes and goes
     platform::Object& container = play.Find("Memory/Screens/LevelScreen/Container");

@@ -138,19 +138,32 @@ void MotionRun::Apply(float seconds) {
         switch (track.property) {
             case Property::PositionX:
             case Property::PositionY: {
-                const float by = value - hold.value;
-                if (by == 0) {
-                    break;
-                }
-                const bool x = track.property == Property::PositionX;
+                const int axis = track.property == Property::PositionX ? 0 : 1;
                 // A laid-out object moves its offsets, so the move holds even before the first
                 // layout places it (which writes its position from the offsets).
-                if (auto* rect = o.GetComponent<RectTransform>()) {
-                    const Vec2 d = x ? Vec2{by, 0} : Vec2{0, by};
-                    rect->SetOffsets(rect->OffsetMin + d, rect->OffsetMax + d);
-                } else {
-                    Vec3 p = o.localPosition();
-                    (x ? p.x : p.y) += by;
+                auto* rect = o.GetComponent<RectTransform>();
+                Vec2 lo = rect != nullptr ? rect->OffsetMin : Vec2{};
+                Vec2 hi = rect != nullptr ? rect->OffsetMax : Vec2{};
+                Vec3 p = o.localPosition();
+                float* now[2] = {axis == 0 ? &lo.x : &lo.y, axis == 0 ? &hi.x : &hi.y};
+                if (rect == nullptr) {
+                    now[0] = now[1] = axis == 0 ? &p.x : &p.y;
+                }
+                if (!hold.placed || *now[0] != hold.written[0] || *now[1] != hold.written[1]) {
+                    // First placed, or moved by someone else since: the rest moves along.
+                    for (int e = 0; e < 2; ++e) {
+                        hold.rest[e] = *now[e] - hold.value;
+                    }
+                    hold.placed = true;
+                }
+                for (int e = 0; e < 2; ++e) {
+                    *now[e] = hold.written[e] = hold.rest[e] + value;
+                }
+                if (rect != nullptr) {
+                    if (!(lo == rect->OffsetMin) || !(hi == rect->OffsetMax)) {
+                        rect->SetOffsets(lo, hi);
+                    }
+                } else if (!(p == o.localPosition())) {
                     o.SetLocalPosition(p);
                 }
                 break;

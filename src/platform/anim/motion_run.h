@@ -42,6 +42,12 @@ class MotionRun {
         Motion::Property property = Motion::Property::Alpha;
         float base = 1;   // what a multiplying value multiplies: the property at rest
         float value = 0;  // the value last applied (what is added, or the factor)
+        // A moved property's rest and what was last written over it (both ends of a laid-out
+        // object's offsets along the axis): as long as nobody else writes, the motion ends on
+        // the rest exactly, with no rounding left over.
+        bool placed = false;
+        float rest[2] = {0, 0};
+        float written[2] = {0, 0};
     };
     void Apply(float seconds);
 
