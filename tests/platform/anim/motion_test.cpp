@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-using testing::TempAssets;
+using testsupport::TempFolder;
 using testing::Toolkit;
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -30,7 +30,7 @@ struct Screen {
         assets.Write("motions/faded.json", R"({
             "Tracks": [ { "Property": "position.x", "Keys": [[0, 300], [0.3, 0]] } ],
             "Reduced": [ { "Property": "alpha", "Keys": [[0, 0.5], [0.1, 1]] } ] })");
-        ui = std::make_unique<Toolkit>(false, assets.root);
+        ui = std::make_unique<Toolkit>(false, assets.path());
         panel = ui->runtime.CreateObject("Panel");
         panel->SetLocalPosition({100, 40, 0});
         panel->SetLocalScale({2, 2, 1});
@@ -55,7 +55,7 @@ struct Screen {
         EXPECT_FLOAT_EQ(panel->localScale().y, 2);
         EXPECT_FLOAT_EQ(group->Alpha, 0.8f);
     }
-    TempAssets assets;
+    TempFolder assets;
     std::unique_ptr<Toolkit> ui;
     Object* panel;
     CanvasGroup* group;
@@ -159,7 +159,7 @@ TEST(MotionTest, AMotionThatEndsAwayFromRestHandsTheRestToTheNext) {
 }
 
 TEST(MotionTest, APressedButtonSquashesWithTheFeelOfItsCanvas) {
-    TempAssets assets;
+    TempFolder assets;
     assets.Write("motions/press.json",
                  R"({ "Tracks": [ { "Property": "scale", "Keys": [[0, 1], [0.05, 0.9]] } ] })");
     assets.Write("motions/release.json",
@@ -175,7 +175,7 @@ TEST(MotionTest, APressedButtonSquashesWithTheFeelOfItsCanvas) {
             { "type": "RectTransform", "OffsetMin": [-100, 300], "OffsetMax": [100, 400],
               "AnchorMin": [0.5, 0.5], "AnchorMax": [0.5, 0.5] },
             { "type": "Image" }, { "type": "Button" }, { "type": "PressMotion" } ] } ] } ] })");
-    Toolkit ui(false, assets.root);
+    Toolkit ui(false, assets.path());
     std::string error;
     ASSERT_TRUE(ui.runtime.LoadSceneNow("press", &error)) << error;
     ui.Frames(2);
@@ -212,9 +212,9 @@ TEST(MotionTest, AFaultyMotionFileIsNamedWithThePlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TempAssets assets;
+        TempFolder assets;
         assets.Write("motions/bad.json", c.text);
-        Toolkit ui(false, assets.root);
+        Toolkit ui(false, assets.path());
         std::string error;
         EXPECT_EQ(ui.runtime.assets().Find<Motion>("bad", &error), nullptr);
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
@@ -230,7 +230,7 @@ namespace {
 // A screen shown in the frame its scene loads moves before the layout first places it: it must
 // still come to rest exactly where the layout puts a twin that never moved.
 TEST(MotionTest, ALaidOutScreenShownBeforeItsFirstLayoutRestsWhereTheLayoutPutsIt) {
-    TempAssets assets;
+    TempFolder assets;
     assets.Write("motions/in.json",
                  R"({ "Tracks": [ { "Property": "position.y", "Keys": [[0, -70], [0.2, 0]] },
                                   { "Property": "position.x", "Keys": [[0, 30], [0.2, 0]] } ] })");
@@ -244,7 +244,7 @@ TEST(MotionTest, ALaidOutScreenShownBeforeItsFirstLayoutRestsWhereTheLayoutPutsI
           { "name": "Still", "components": [
             { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1],
               "OffsetMin": [0, 0], "OffsetMax": [0, -120] } ] } ] } ] })");
-    Toolkit ui(false, assets.root);
+    Toolkit ui(false, assets.path());
     std::string error;
     ASSERT_TRUE(ui.runtime.LoadSceneNow("screens", &error)) << error;
     ui.Frames(2, kFrame);
