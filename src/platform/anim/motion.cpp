@@ -66,7 +66,13 @@ bool ReadTracks(const nlohmann::json& list, const std::string& at, std::vector<M
             error = here + ": expected a track";
             return false;
         }
-        const std::string property = t.value("Property", "");
+        // A key of the wrong type reads as missing, and is named below like one.
+        auto text = [&](const char* key, const char* absent) {
+            return t.contains(key) && t[key].is_string()
+                       ? t[key].get<std::string>()
+                       : std::string(t.contains(key) ? "?" : absent);
+        };
+        const std::string property = text("Property", "");
         const auto named = std::find_if(PropertyNames().begin(), PropertyNames().end(),
                                         [&](const PropertyName& p) { return property == p.name; });
         if (named == PropertyNames().end()) {
@@ -76,17 +82,21 @@ bool ReadTracks(const nlohmann::json& list, const std::string& at, std::vector<M
             return false;
         }
         Ease ease = Ease::Linear;
-        if (!EaseNamed(t.value("Ease", "linear"), ease)) {
+        if (!EaseNamed(text("Ease", "linear"), ease)) {
             error = here + "/Ease: expected linear, smooth, in, out or back";
             return false;
         }
-        const nlohmann::json keys = t.value("Keys", nlohmann::json());
+        const nlohmann::json keys = t.contains("Keys") ? t["Keys"] : nlohmann::json();
         if (!keys.is_array() || keys.empty()) {
             error = here + "/Keys: expected a list of [seconds, value]";
             return false;
         }
         Motion::Track track;
-        track.path = t.value("Path", "");
+        track.path = text("Path", "");
+        if (track.path == "?") {
+            error = here + "/Path: expected the name of a child";
+            return false;
+        }
         track.ease = ease;
         for (size_t k = 0; k < keys.size(); ++k) {
             const nlohmann::json& key = keys[k];
