@@ -150,6 +150,21 @@ void Driver::RunWindow(double seconds) {
     }
 }
 
+bool Driver::ResizeScreen(int width, int height) {
+    if (screen_ == nullptr) {
+        if (width <= 0 || height <= 0) {
+            return false;
+        }
+        ui_->SetScreen(width, height, SDL_Rect{0, 0, width, height});
+        return true;
+    }
+    if (!screen_->Resize(width, height)) {
+        return false;
+    }
+    ui_->SetScreen(screen_->width(), screen_->height(), screen_->viewport());
+    return true;
+}
+
 void Driver::RequestScreenshot() {
     if (renderer_) {
         renderer_->RequestCapture();

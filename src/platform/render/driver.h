@@ -58,6 +58,9 @@ class Driver {
     // The window's loop with real frame times, until the window closes or the runtime asks to
     // quit. Between frames it sleeps until the next one is due or an event arrives.
     void RunWindow(double seconds = std::numeric_limits<double>::infinity());
+    // A headless run (or one without drawing) takes a new screen size from the next frame on:
+    // the canvases and their layouts follow it. False for a window, which follows its own size.
+    bool ResizeScreen(int width, int height);
     // The next frame is drawn and kept: Screenshot after it returns it.
     void RequestScreenshot();
     SurfacePtr TakeScreenshot();

@@ -94,6 +94,28 @@ void Screen::Refresh() {
     Measure();
 }
 
+bool Screen::Resize(int width, int height) {
+    if (window_ != nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    if (width == width_ && height == height_) {
+        return true;
+    }
+    SurfacePtr target = NewSurface(width, height);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr;
+    if (renderer == nullptr) {
+        return false;
+    }
+    life_ = std::make_shared<int>(0);
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = renderer;
+    target_ = std::move(target);
+    options_.width = width;
+    options_.height = height;
+    Measure();
+    return true;
+}
+
 Vec2 Screen::pixelsPerPoint() const {
     if (window_ == nullptr) {
         return {1, 1};

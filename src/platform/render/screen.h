@@ -16,8 +16,9 @@ struct ScreenOptions {
     int width = 1080;  // the window's size in points, or the off-screen picture's in pixels
     int height = 1920;
     std::string title = "halvorn";
-    // The canvases keep the reference aspect; the bands beside or above them stay dark.
-    bool letterbox = true;
+    // The canvases keep the reference aspect, the bands beside or above them stay dark. Off by
+    // default: the canvases fill every shape of screen and adapt their layouts to it.
+    bool letterbox = false;
     Vec2 referenceAspect{1080, 1920};
 };
 
@@ -47,6 +48,9 @@ class Screen {
     Vec2 pixelsPerPoint() const;
     // Follows a resized window.
     void Refresh();
+    // A headless screen takes a new size (a window follows its own); false when it cannot. Every
+    // texture made for the old size is dropped, since the drawing surface is made anew.
+    bool Resize(int width, int height);
 
     // The frame drawn so far, as 24-bit RGB without alpha.
     SurfacePtr Capture() const;

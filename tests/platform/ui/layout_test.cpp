@@ -2,6 +2,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/toolkit_fixture.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -196,6 +197,67 @@ TEST(CanvasTest, ScaleFactorMatchesWidthHeightOrABlend) {
         SCOPED_TRACE(::testing::Message()
                      << c.screen.x << "x" << c.screen.y << " match " << c.match);
         EXPECT_NEAR(Canvas::ScaleFactor(c.screen, {1080, 1920}, c.match), c.expected, 1e-5);
+    }
+}
+
+TEST(CanvasTest, ExpandFitsTheReferenceInsideAndShrinkCoversTheScreen) {
+    struct Case {
+        Vec2 screen;
+        const char* mode;
+        float expected;
+    } const cases[] = {
+        {{1080, 1920}, "Expand", 1},
+        {{720, 1280}, "Expand", 2.0f / 3},
+        // A tall phone keeps the width at 1080 units, a tablet the height at 1920.
+        {{1080, 2400}, "Expand", 1},
+        {{1440, 3200}, "Expand", 4.0f / 3},
+        {{1536, 2048}, "Expand", 2048.0f / 1920},
+        {{1200, 1920}, "Expand", 1},
+        {{1080, 2400}, "Shrink", 1.25f},
+        {{1536, 2048}, "Shrink", 1536.0f / 1080},
+        // An unknown word keeps the width-or-height blend (here the width).
+        {{1080, 2400}, "Sideways", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " " << c.mode);
+        EXPECT_NEAR(Canvas::ScaleFactor(c.screen, {1080, 1920}, c.mode, 0), c.expected, 1e-5);
+    }
+}
+
+TEST(CanvasTest, ResizedHeadlessScreenIsFilledByAnExpandingCanvas) {
+    // No bands: a full-screen picture reaches every corner of each shape.
+    Toolkit ui(true);
+    Object* o = ui.runtime.CreateObject("Canvas");
+    auto* rt = o->AddComponent<RectTransform>();
+    o->AddComponent<Canvas>()->ScreenMatchMode = "Expand";
+    Object* fill = ui.runtime.CreateObject("Fill", o);
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    fillRect->AnchorMin = {0, 0};
+    fillRect->AnchorMax = {1, 1};
+    fill->AddComponent<Image>()->Color = {1, 0, 0, 1};
+    struct Case {
+        int w, h;
+        Vec2 canvas;
+    } const cases[] = {
+        {1080, 2400, {1080, 2400}}, {1536, 2048, {1440, 1920}}, {720, 1280, {1080, 1920}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        ASSERT_TRUE(ui.driver.ResizeScreen(c.w, c.h));
+        ui.driver.RequestScreenshot();
+        ui.Frames(1);
+        SurfacePtr shot = ui.driver.TakeScreenshot();
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->w, c.w);
+        EXPECT_EQ(shot->h, c.h);
+        EXPECT_NEAR(rt->size().x, c.canvas.x, 0.01f);
+        EXPECT_NEAR(rt->size().y, c.canvas.y, 0.01f);
+        const auto* px = static_cast<const Uint8*>(shot->pixels);
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, {c.w - 1, 0}, {0, c.h - 1}, {c.w - 1, c.h - 1}}) {
+            const Uint8* p = px + y * shot->pitch + x * 3;
+            EXPECT_EQ(p[0], 255) << "red at " << x << "," << y;
+            EXPECT_EQ(p[1], 0);
+        }
     }
 }
 
