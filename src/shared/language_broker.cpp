@@ -55,6 +55,7 @@ void LanguageBroker::TraslateScreenText() {
         return;
     }
     textPool = std::move(*table);
+    poolCode_ = Languages::KnownCode(code);
     for (const Halvorn::LanguagePair& pair : ScreenText) {
         if (pair.textCapableObject == nullptr) {
             continue;
@@ -77,6 +78,12 @@ std::string LanguageBroker::GetWords(std::string sheetKey) {
         return sheetKey;
     }
     return found->second;
+}
+
+std::string LanguageBroker::CountWords(int count, const std::string& sheetKey) {
+    const std::string_view form = Languages::PluralSuffix(Languages::PluralFor(poolCode_, count));
+    const auto found = textPool.find(sheetKey + std::string(form));
+    return std::to_string(count) + (found != textPool.end() ? found->second : GetWords(sheetKey));
 }
 
 void LanguageBroker::ChangeLanguage(std::string langLabel) {

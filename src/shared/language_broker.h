@@ -23,6 +23,10 @@ class LanguageBroker : public platform::Component {
     // The text under a key of the current table; the key itself when the table lacks it, so a
     // missing translation shows up on screen instead of leaving a blank.
     std::string GetWords(std::string sheetKey);
+    // A count and its word in the current language: the number, then the text of the key's
+    // plural form for that number ("flips_made#one" after 1), or of the general key when the
+    // table has no such form. Every text that puts a word after a number goes through here.
+    std::string CountWords(int count, const std::string& sheetKey);
     // Stores the language of a display label, then translates the scene again.
     void ChangeLanguage(std::string langLabel);
 
@@ -30,4 +34,6 @@ class LanguageBroker : public platform::Component {
 
   private:
     const platform::TextResource* ResourceFor(std::string_view code) const;
+
+    std::string poolCode_;  // the language textPool holds
 };

@@ -25,6 +25,15 @@ std::string_view LabelForCode(std::string_view code);
 // The code a picked label stands for; labels are compared exactly, accents and case included.
 std::string_view CodeForLabel(std::string_view label);
 
+// The form a counted word takes after a number. English and German: "one" for 1 ("1 flip",
+// "1 Zug"), "other" for the rest ("0 flips", "2 Züge"). French: "one" for 0 and 1 ("0 coup").
+// Romanian: "one" for 1, "few" for 0 and for 2 to 19 past the hundreds ("2 mutări", "119
+// mutări"), "other" for the rest, which takes "de" ("20 de mutări", "100 de mutări").
+enum class PluralForm { One, Few, Other };
+PluralForm PluralFor(std::string_view code, long long count);
+// What the form adds to a general key to name its own text: "#one", "#few", "#other".
+std::string_view PluralSuffix(PluralForm form);
+
 // A calendar day the way the language writes it: 23.12.2026 in German and Romanian, 12/23/2026 in
 // English, 23/12/2026 in French.
 std::string DateText(std::string_view code, int year, int month, int day);

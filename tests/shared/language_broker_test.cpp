@@ -17,10 +17,14 @@ namespace {
 class LanguageBrokerTest : public testing::Test {
   protected:
     void SetUp() override {
-        world.Write("text/de_DE.json", R"({"title": "Einstellungen", "level": "Stufe"})");
-        world.Write("text/en_US.json", R"({"title": "Settings", "level": "Level"})");
-        world.Write("text/fr_FR.json", R"({"title": "Paramètres", "level": "Niveau"})");
-        world.Write("text/ro_RO.json", R"({"title": "Setări", "level": "Nivel"})");
+        world.Write("text/de_DE.json", R"({"title": "Einstellungen", "level": "Stufe",
+            "moves": " Züge", "moves#one": " Zug"})");
+        world.Write("text/en_US.json", R"({"title": "Settings", "level": "Level",
+            "moves": " moves", "moves#one": " move"})");
+        world.Write("text/fr_FR.json", R"({"title": "Paramètres", "level": "Niveau",
+            "moves": " coups", "moves#one": " coup"})");
+        world.Write("text/ro_RO.json", R"({"title": "Setări", "level": "Nivel",
+            "moves": " mutări", "moves#one": " mutare", "moves#other": " de mutări"})");
     }
 
     void LoadScene(const std::string& tables = R"("AppText_de_DE": "de_DE",
@@ -111,6 +115,27 @@ TEST_F(LanguageBrokerTest, DamagedTableIsReportedAndChangesNothing) {
 TEST_F(LanguageBrokerTest, UnknownKeyGivesTheKeyBack) {
     LoadScene();
     EXPECT_EQ(broker().GetWords("flips_left"), "flips_left");
+}
+
+TEST_F(LanguageBrokerTest, CountsPickTheirFormByTheNumberAndFallBackToTheGeneralKey) {
+    LoadScene();
+    struct Case {
+        const char* label;
+        int count;
+        const char* expected;
+    } const cases[] = {
+        {"English", 1, "1 move"},      {"English", 0, "0 moves"},   {"English", 2, "2 moves"},
+        {"Deutsch", 1, "1 Zug"},       {"Deutsch", 2, "2 Züge"},    {"Français", 0, "0 coup"},
+        {"Français", 1, "1 coup"},     {"Français", 2, "2 coups"},  {"Română", 1, "1 mutare"},
+        {"Română", 2, "2 mutări"},     {"Română", 19, "19 mutări"}, {"Română", 20, "20 de mutări"},
+        {"Română", 102, "102 mutări"},
+    };
+    for (const Case& c : cases) {
+        broker().ChangeLanguage(c.label);
+        EXPECT_EQ(broker().CountWords(c.count, "moves"), c.expected) << c.label;
+    }
+    // A key without forms is its general text after every number.
+    EXPECT_EQ(broker().CountWords(3, "title"), "3Setări");
 }
 
 }  // namespace

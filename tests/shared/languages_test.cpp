@@ -37,4 +37,27 @@ TEST(Languages, DatesAreWrittenTheLanguagesWay) {
     }
 }
 
+TEST(Languages, CountsTakeTheLanguagesPluralForm) {
+    using Languages::PluralForm;
+    struct Case {
+        const char* code;
+        long long count;
+        PluralForm expected;
+    } const cases[] = {
+        {"en_US", 1, PluralForm::One},     {"en_US", 0, PluralForm::Other},
+        {"en_US", 2, PluralForm::Other},   {"de_DE", 1, PluralForm::One},
+        {"de_DE", 21, PluralForm::Other},  {"fr_FR", 0, PluralForm::One},
+        {"fr_FR", 1, PluralForm::One},     {"fr_FR", 2, PluralForm::Other},
+        {"ro_RO", 1, PluralForm::One},     {"ro_RO", 0, PluralForm::Few},
+        {"ro_RO", 2, PluralForm::Few},     {"ro_RO", 19, PluralForm::Few},
+        {"ro_RO", 20, PluralForm::Other},  {"ro_RO", 100, PluralForm::Other},
+        {"ro_RO", 101, PluralForm::Few},   {"ro_RO", 119, PluralForm::Few},
+        {"ro_RO", 120, PluralForm::Other}, {"xx_XX", 1, PluralForm::One},
+        {"xx_XX", 0, PluralForm::Other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Languages::PluralFor(c.code, c.count), c.expected) << c.code << " " << c.count;
+    }
+}
+
 }  // namespace

@@ -105,6 +105,8 @@ TEST_F(ShippedScreensTest, XPPanelFindsTheScenesRules) {
 
 // Every table holds the same keys, so a key added for one language cannot be missed in another,
 // and every key that code asks for.
+// A plural form ("flips_made#one") stands beside its general key and only where the language
+// needs it; every other key is in all four tables.
 TEST(LanguageTables, AllFourHoldTheSameKeysAndEveryKeyCodeAsksFor) {
     std::set<std::string> english;
     for (const char* code : {"en_US", "de_DE", "fr_FR", "ro_RO"}) {
@@ -114,6 +116,13 @@ TEST(LanguageTables, AllFourHoldTheSameKeysAndEveryKeyCodeAsksFor) {
         for (const auto& [key, value] : table.items()) {
             EXPECT_TRUE(value.is_string()) << code << " " << key;
             EXPECT_FALSE(value.get<std::string>().empty()) << code << " " << key;
+            if (const size_t form = key.find('#'); form != std::string::npos) {
+                EXPECT_TRUE(table.contains(key.substr(0, form))) << code << " " << key;
+                const std::string name = key.substr(form);
+                EXPECT_TRUE(name == "#one" || name == "#few" || name == "#other")
+                    << code << " " << key;
+                continue;
+            }
             keys.insert(key);
         }
         for (const char* needed : {"mode_relaxed", "mode_flip", "mode_time_attack", "flips_made",

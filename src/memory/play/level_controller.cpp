@@ -139,15 +139,15 @@ void LevelController::InitLevel(int requestedLevel) {
     TintText(FlipText, SafeText);
     TintText(ClockText, SafeText);
     if (Mode == "easy") {
-        ShowText(FlipText, std::to_string(Flips) + Words("flips_made"));
+        ShowText(FlipText, CountWords(Flips, "flips_made"));
     } else if (Mode == "normal") {
         Moves =
             CardBoardController != nullptr ? CardBoardController->GetLevelMoves(requestedLevel) : 0;
-        ShowText(FlipText, std::to_string(Moves) + Words("flips_left"));
+        ShowText(FlipText, CountWords(Moves, "flips_left"));
         TintText(FlipText, DangerText);
     } else if (Mode == "hard") {
         TintText(ClockText, DangerText);
-        ShowText(FlipText, std::to_string(Flips) + Words("flips_made"));
+        ShowText(FlipText, CountWords(Flips, "flips_made"));
         CountDown = BoardTimeLimit();
     }
     if (CardBoardController != nullptr) {
@@ -164,11 +164,11 @@ platform::Sequence LevelController::FlippedCard(bool finishedLevel) {
     ++Flips;
     LevelSucessBool = finishedLevel;
     if (Mode != "normal") {
-        ShowText(FlipText, std::to_string(Flips) + Words("flips_made"));
+        ShowText(FlipText, CountWords(Flips, "flips_made"));
         co_return;
     }
     --Moves;
-    ShowText(FlipText, std::to_string(Moves) + Words("flips_left"));
+    ShowText(FlipText, CountWords(Moves, "flips_left"));
     if (Moves < 0) {
         ReportPlay(runtime(), PlayEvent::kOutOfFlips, Level);
         EndGame();
@@ -271,6 +271,11 @@ void LevelController::Advance() {
 std::string LevelController::Words(std::string_view key) const {
     return LanguageBrokerRef != nullptr ? LanguageBrokerRef->GetWords(std::string(key))
                                         : std::string(key);
+}
+
+std::string LevelController::CountWords(int count, const char* key) const {
+    return LanguageBrokerRef != nullptr ? LanguageBrokerRef->CountWords(count, key)
+                                        : std::to_string(count) + key;
 }
 
 bool LevelController::SettingsVisible() const {

@@ -75,6 +75,8 @@ class LevelController : public platform::Component {
 
   private:
     std::string Words(std::string_view key) const;
+    // A count and its word, in the form the number takes.
+    std::string CountWords(int count, const char* key) const;
     bool SettingsVisible() const;
     float BoardTimeLimit() const;
     void ShowText(platform::Object* holder, const std::string& text) const;
