@@ -161,6 +161,10 @@ bool Driver::ResizeScreen(int width, int height) {
     if (!screen_->Resize(width, height)) {
         return false;
     }
+    // The drawing surface is new and blank: whatever was drawn before is not on it.
+    if (renderer_) {
+        renderer_->Invalidate();
+    }
     ui_->SetScreen(screen_->width(), screen_->height(), screen_->viewport());
     return true;
 }
