@@ -26,6 +26,45 @@ TextStyle Text::StyleFor(int pixelSize, float) const {
     return style;
 }
 
+TextStyle Text::StyleAt(float pixelsPerUnit) const {
+    const int pixelSize = static_cast<int>(std::lround(FontSize * pixelsPerUnit));
+    if (pixelSize < 1) {
+        TextStyle none;
+        none.pixelSize = 0;
+        return none;
+    }
+    TextStyle style = StyleFor(pixelSize, pixelsPerUnit);
+    const RectTransform* rt = rectTransform();
+    style.wrapWidth = Wrap && rt != nullptr ? static_cast<int>(rt->rect().w * pixelsPerUnit) : 0;
+    return style;
+}
+
+Vec2 Text::MeasuredSize(float pixelsPerUnit) {
+    if (Content.empty() || pixelsPerUnit <= 0) {
+        return {};
+    }
+    const TextStyle style = StyleAt(pixelsPerUnit);
+    if (style.pixelSize < 1) {
+        return {};
+    }
+    const uint64_t key = KeyHash()
+                             .Add(std::string_view(Content))
+                             .Add(style.fontFile)
+                             .Add(style.pixelSize)
+                             .Add(style.wrapWidth)
+                             .Add(StyleKey())
+                             .Add(pixelsPerUnit)
+                             .value();
+    if (key != measuredKey_) {
+        SurfacePtr pixels = RenderText(Content, style);
+        measured_ = pixels ? Vec2{static_cast<float>(pixels->w) / pixelsPerUnit,
+                                  static_cast<float>(pixels->h) / pixelsPerUnit}
+                           : Vec2{};
+        measuredKey_ = key;
+    }
+    return measured_;
+}
+
 void Text::Draw(DrawContext& context) {
     const RectTransform* rt = rectTransform();
     if (rt == nullptr || Content.empty()) {

@@ -30,6 +30,11 @@ class Text : public Graphic {
     }
     std::string GetText() { return Content; }
     void Draw(DrawContext& context) override;
+    // The block the text fills when drawn at this many output pixels per unit of its own
+    // rectangle, in those units: its lines as the face breaks them at the rectangle's width, with
+    // outline and shadow. The lines are set off-screen, exactly as drawing sets them, and the
+    // answer is kept until the content or the size changes. Zero for an empty text.
+    Vec2 MeasuredSize(float pixelsPerUnit);
 
   protected:
     // The pixels of the text at a pixel size; a styled label adds its outline and shadow.
@@ -37,7 +42,12 @@ class Text : public Graphic {
     virtual uint64_t StyleKey() const { return 0; }
 
   private:
+    // The style of the text at this many pixels per unit; 0 pixels when too small to draw.
+    TextStyle StyleAt(float pixelsPerUnit) const;
+
     CachedTexture cache_;
+    uint64_t measuredKey_ = 0;
+    Vec2 measured_{};
 };
 
 }  // namespace platform
