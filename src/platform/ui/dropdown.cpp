@@ -141,6 +141,9 @@ void Dropdown::Show() {
             if (auto* check = item->GetComponent<Toggle>()) {
                 check->IsOn = static_cast<int>(i) == Value;
             }
+            if (Object* mark = item->Find("Mark")) {
+                mark->SetActive(static_cast<int>(i) == Value);
+            }
             items_.push_back(item);
         }
         prototype->SetActive(false);
@@ -155,8 +158,15 @@ void Dropdown::Show() {
                     group->Padding.Top + group->Padding.Bottom +
                     group->Spacing * static_cast<float>(std::max<size_t>(Options.size(), 1) - 1);
             }
-            listRect->SetOffsets({listRect->OffsetMin.x, listRect->OffsetMax.y - height},
-                                 listRect->OffsetMax);
+            // It grows away from its pivot's edge: down from the top, or up from the bottom for
+            // a list that opens above its control and so stays inside the panel around it.
+            if (listRect->Pivot.y < 0.5f) {
+                listRect->SetOffsets(listRect->OffsetMin,
+                                     {listRect->OffsetMax.x, listRect->OffsetMin.y + height});
+            } else {
+                listRect->SetOffsets({listRect->OffsetMin.x, listRect->OffsetMax.y - height},
+                                     listRect->OffsetMax);
+            }
         }
     }
     list_->SetActive(true);

@@ -21,10 +21,12 @@ struct DropdownOption {
 // closes on a pick or on a tap anywhere else. OnValueChanged bindings receive the new index.
 //
 // The list's looks are the scene's: Template is a hidden object (usually a child) holding the
-// list panel, with a child named "Item" that has a Button and a Text. Opening copies the template
-// next to it, one item per option, in a canvas of its own above everything (its own Canvas
-// component, or one added with sorting order 30000), and covers the rest of the screen with a
-// transparent blocker that closes the list.
+// list panel, with a child named "Item" that has a Button and a Text (and optionally a child named
+// "Mark", shown on the current option's copy only). The list is as tall as its items, growing
+// down from its top, or up from its bottom when its pivot is at the bottom (a list that opens
+// above its control). Opening copies the template next to it, one item per option, in a canvas of
+// its own above everything (its own Canvas component, or one added with sorting order 30000), and
+// covers the rest of the screen with a transparent blocker that closes the list.
 class Dropdown : public Selectable {
     PLATFORM_COMPONENT(Dropdown);
 

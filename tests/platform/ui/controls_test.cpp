@@ -97,6 +97,46 @@ TEST(DropdownTest, TapOutsideClosesWithoutAChangeAndTapsNothingBelow) {
     EXPECT_FALSE(toggle->IsOn);
 }
 
+// A list whose pivot is at its bottom opens above its control, and marks the current option.
+TEST(DropdownTest, ListOpensUpwardFromItsBottomAndMarksTheCurrentOption) {
+    testing::TempAssets files;
+    files.Write("scenes/up.json", R"({"objects": [{"name": "Canvas", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"name": "Choice", "components": [
+        {"type": "RectTransform", "AnchorMin": [0.5, 0], "AnchorMax": [0.5, 0],
+         "OffsetMin": [-200, 100], "OffsetMax": [200, 200]},
+        {"type": "Image"},
+        {"type": "Dropdown", "Value": 1, "Template": "Canvas/Choice/List",
+         "Options": [{"Text": "One"}, {"Text": "Two"}, {"Text": "Three"}]}], "children": [
+        {"name": "List", "active": false, "components": [
+          {"type": "RectTransform", "AnchorMin": [0, 1], "AnchorMax": [1, 1], "Pivot": [0.5, 0],
+           "OffsetMin": [0, 10], "OffsetMax": [0, 20]},
+          {"type": "VerticalLayoutGroup", "ChildControlWidth": true, "ChildControlHeight": true}],
+         "children": [{"name": "Item", "components": [
+            {"type": "RectTransform", "OffsetMin": [0, 0], "OffsetMax": [0, 80]},
+            {"type": "Image"}, {"type": "Button"}], "children": [
+            {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+            {"name": "Mark", "components": [{"type": "RectTransform"}, {"type": "Text",
+              "Content": "*"}]}]}]}]}]}]})");
+    Toolkit ui(false, files.root);
+    std::string error;
+    ASSERT_TRUE(ui.runtime.LoadSceneNow("up", &error)) << error;
+    ui.Frames(1);
+    auto* dropdown = ui.runtime.FindObject("Canvas/Choice")->GetComponent<Dropdown>();
+    dropdown->Show();
+    ui.Frames(1);
+    ASSERT_TRUE(dropdown->expanded());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(dropdown->ItemObject(i), nullptr);
+        EXPECT_EQ(dropdown->ItemObject(i)->Find("Mark")->activeSelf(), i == 1) << "item " << i;
+    }
+    Vec2 list[4], control[4];
+    dropdown->ItemObject(0)->parent()->GetComponent<RectTransform>()->WorldCorners(list);
+    dropdown->object().GetComponent<RectTransform>()->WorldCorners(control);
+    EXPECT_NEAR(list[0].y, control[2].y + 10, 0.01f) << "starts just above the control";
+    EXPECT_NEAR(list[2].y - list[0].y, 3 * 80, 0.01f) << "as tall as its items";
+}
+
 TEST(ToggleTest, TapFlipsItAndTheBindingReceivesTheNewState) {
     Gallery ui;
     ASSERT_TRUE(ui.loaded);
