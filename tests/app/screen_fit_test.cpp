@@ -155,6 +155,9 @@ TEST(ScreenFit, MemoryGame) {
         walk.Press(screens + "SettingsScreen/Panel/Close");
         walk.Press(screens + "MainScreen/Records", 2.5);
         walk.Check("records");
+        walk.Press(screens + "StatisticsScreen/Reset");
+        walk.Check("erase the records?");
+        walk.Press(screens + "StatisticsScreen/Confirm/Box/No");
         walk.Press(screens + "StatisticsScreen/Back");
         walk.Press(screens + "MainScreen/Guide");
         for (const char* page : {"Easy", "Normal", "Hard"}) {
