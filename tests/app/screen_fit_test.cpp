@@ -143,11 +143,14 @@ void SettingsWithLanguageList(Walk& walk, const std::string& screen, const std::
     walk.Seconds(0.3);
 }
 
-TEST(ScreenFit, MemoryGame) {
+// One walk per language, so the walks run side by side and each stays short.
+class ScreenFitIn : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenFitIn, MemoryGame) {
     Walk walk("memory", "Memory");
     ASSERT_TRUE(walk.loaded());
     const std::string screens = "Memory/Screens/";
-    for (const char* language : kLanguages) {
+    for (const char* language : {GetParam()}) {
         walk.Language(language);
         walk.Check("title");
         walk.Press(screens + "MainScreen/Settings");
@@ -192,11 +195,11 @@ TEST(ScreenFit, MemoryGame) {
     EXPECT_TRUE(walk.faults().empty()) << Listed(walk.faults());
 }
 
-TEST(ScreenFit, MergeGame) {
+TEST_P(ScreenFitIn, MergeGame) {
     Walk walk("merge", "Merge");
     ASSERT_TRUE(walk.loaded());
     const std::string screens = "Merge/Screens/";
-    for (const char* language : kLanguages) {
+    for (const char* language : {GetParam()}) {
         walk.Language(language);
         walk.Check("title");
         walk.Press(screens + "MainScreen/Settings");
@@ -223,6 +226,11 @@ TEST(ScreenFit, MergeGame) {
     }
     EXPECT_TRUE(walk.faults().empty()) << Listed(walk.faults());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenFitIn, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<const char*>& language) {
+                             return std::to_string(language.index);
+                         });
 
 // A minor's settings say why the advertising choice is not theirs to make.
 TEST(ScreenFit, SettingsOfAMinor) {
