@@ -99,7 +99,7 @@ TEST(DropdownTest, TapOutsideClosesWithoutAChangeAndTapsNothingBelow) {
 
 // A list whose pivot is at its bottom opens above its control, and marks the current option.
 TEST(DropdownTest, ListOpensUpwardFromItsBottomAndMarksTheCurrentOption) {
-    testing::TempAssets files;
+    testsupport::TempFolder files;
     files.Write("scenes/up.json", R"({"objects": [{"name": "Canvas", "components": [
         {"type": "RectTransform"}, {"type": "Canvas"}], "children": [
       {"name": "Choice", "components": [
@@ -118,7 +118,7 @@ TEST(DropdownTest, ListOpensUpwardFromItsBottomAndMarksTheCurrentOption) {
             {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
             {"name": "Mark", "components": [{"type": "RectTransform"}, {"type": "Text",
               "Content": "*"}]}]}]}]}]}]})");
-    Toolkit ui(false, files.root);
+    Toolkit ui(false, files.path());
     std::string error;
     ASSERT_TRUE(ui.runtime.LoadSceneNow("up", &error)) << error;
     ui.Frames(1);

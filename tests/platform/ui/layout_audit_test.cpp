@@ -12,7 +12,6 @@
 namespace platform {
 namespace {
 
-using testing::TempAssets;
 using testing::Toolkit;
 
 std::string Listed(const std::vector<std::string>& faults) {
@@ -117,9 +116,9 @@ TEST(LayoutAuditTest, EachKindOfFaultIsNamedAndTidyScreensHaveNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempAssets files;
+        testsupport::TempFolder files;
         files.Write("scenes/case.json", Scene(c.objects));
-        Toolkit ui(false, files.root, 1080, 2400);
+        Toolkit ui(false, files.path(), 1080, 2400);
         std::string error;
         ASSERT_TRUE(ui.runtime.LoadSceneNow("case", &error)) << error;
         ui.Frames(1);
@@ -153,9 +152,9 @@ TEST(ContrastAuditTest, ReadsTheDrawnPixelsBehindEachText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempAssets files;
+        testsupport::TempFolder files;
         files.Write("scenes/case.json", Scene(c.text));
-        Toolkit ui(true, files.root, 1080, 1920);
+        Toolkit ui(true, files.path(), 1080, 1920);
         std::string error;
         ASSERT_TRUE(ui.runtime.LoadSceneNow("case", &error)) << error;
         ui.Frames(1);
