@@ -511,6 +511,7 @@ Reply Console::Pref(const Words& w) {
 
 Reply Console::SetPref(const Words& w) {
     Preferences& prefs = runtime_.prefs();
+    const int failedBefore = prefs.FailedWrites();
     if (w[2] == "int") {
         const auto v = Whole(w[3]);
         if (!v) {
@@ -529,6 +530,10 @@ Reply Console::SetPref(const Words& w) {
         prefs.SetString(w[1], w[3]);
     } else {
         return Unrunnable("a preference is int, float or text, not " + w[2]);
+    }
+    // A set that stays in memory only is not acknowledged: it would be gone at the next start.
+    if (prefs.FailedWrites() != failedBefore) {
+        return Failed("the store could not save " + w[1] + " to its file; see the log");
     }
     return Ok();
 }

@@ -74,6 +74,9 @@ class Preferences {
 
     void DeleteAll();
 
+    // How many writes this run did not reach the file (the values they set hold in memory only).
+    int FailedWrites() const { return failed_writes_; }
+
     // Told after every set, with its key (the new value is already readable), and after DeleteAll,
     // so a watcher can follow progress without every writer knowing of it.
     Event<std::string_view>& changed() { return changed_; }
