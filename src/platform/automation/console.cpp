@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "platform/core/log.h"
@@ -416,15 +416,24 @@ Reply Console::Exists(const Words& w) {
     return Ok(runtime_.FindObject(w[1]) != nullptr ? "true" : "false");
 }
 
+Component* Console::ResolveComponent(const std::string& path, const std::string& className,
+                                     Reply& reply) {
+    Object* o = Resolve(path, reply);
+    if (o == nullptr) {
+        return nullptr;
+    }
+    Component* c = o->FindComponent(className);
+    if (c == nullptr) {
+        reply = Unrunnable(Quote(path) + " has no " + className);
+    }
+    return c;
+}
+
 Reply Console::Get(const Words& w) {
     Reply reply;
-    Object* o = Resolve(w[1], reply);
-    if (o == nullptr) {
-        return reply;
-    }
-    Component* c = o->FindComponent(w[2]);
+    Component* c = ResolveComponent(w[1], w[2], reply);
     if (c == nullptr) {
-        return Unrunnable(Quote(w[1]) + " has no " + w[2]);
+        return reply;
     }
     const auto value = FormatField(*c, w[3]);
     if (!value) {
@@ -435,13 +444,9 @@ Reply Console::Get(const Words& w) {
 
 Reply Console::Call(const Words& w) {
     Reply reply;
-    Object* o = Resolve(w[1], reply);
-    if (o == nullptr) {
-        return reply;
-    }
-    Component* c = o->FindComponent(w[2]);
+    Component* c = ResolveComponent(w[1], w[2], reply);
     if (c == nullptr) {
-        return Unrunnable(Quote(w[1]) + " has no " + w[2]);
+        return reply;
     }
     const OperationInfo* operation = c->classInfo().FindOperation(w[3]);
     std::vector<Value> values;

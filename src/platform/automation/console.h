@@ -115,6 +115,9 @@ class Console {
     Reply Step(int frames);
     Reply Tap(Vec2 at);
     Object* Resolve(const std::string& path, Reply& reply);
+    // The component of that class on the object at the path; null with the reply set otherwise.
+    Component* ResolveComponent(const std::string& path, const std::string& className,
+                                Reply& reply);
     std::optional<std::string> ShownText(const std::string& path, Reply& reply);
     // A number, true/false, @PATH for an object, or a text.
     std::optional<Value> Argument(const std::string& word, Reply& reply);
