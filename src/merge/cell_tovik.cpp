@@ -2,8 +2,8 @@
 
 #include "merge/fill_tovik.h"
 #include "merge/game_controller_tovik.h"
-#include "merge/play_sound.h"
 #include "platform/core/object.h"
+#include "shared/play_sound.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "merge/play_sound.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -15,21 +14,17 @@
 #include "progression/xp_loader_controller.h"
 #include "shared/language_broker.h"
 #include "shared/play_events.h"
+#include "shared/play_sound.h"
 #include "shared/preference_keys.h"
 #include "shared/screenshot_share.h"
+#include "shared/show.h"
 
 namespace {
 
 constexpr float kBeforeRows = 1.33f;
 constexpr float kBetweenRows = 0.5f;
 
-void Trigger(platform::Animator* animator, const char* trigger) {
-    if (animator != nullptr) {
-        animator->SetTrigger(trigger);
-    }
-}
-
-void Show(platform::Text* text, const std::string& content) {
+void SetText(platform::Text* text, const std::string& content) {
     if (text != nullptr) {
         text->SetText(content);
     }
@@ -74,13 +69,13 @@ void EndGameControllerTovik::EndGameStats(std::string higestLevel, int movesUsed
     const int old = keys::AddEarnedXP(prefs, keys::kMergeMode, score);
 
     object().SendMessageUpwards("MusicChanger", std::string("victory"));
-    Trigger(Stat1Animation, "Idle");
-    Trigger(Stat2Animation, "Idle");
-    Trigger(Stat3Animation, "Idle");
-    Trigger(ButtonContainerAnimation, "Idle");
-    Show(HighestLevel, higestLevel);
-    Show(MovesText, std::to_string(movesUsed));
-    Show(TimeText, timeTaken);
+    Show::Trigger(Stat1Animation, "Idle");
+    Show::Trigger(Stat2Animation, "Idle");
+    Show::Trigger(Stat3Animation, "Idle");
+    Show::Trigger(ButtonContainerAnimation, "Idle");
+    SetText(HighestLevel, higestLevel);
+    SetText(MovesText, std::to_string(movesUsed));
+    SetText(TimeText, timeTaken);
     object().SendMessageUpwards("ToggleScreen", &object());
     if (XPLoader != nullptr) {
         XPLoader->Init(old, score);
@@ -103,16 +98,16 @@ platform::Sequence EndGameControllerTovik::DelayedEndGameStats() {
     co_await platform::WaitSeconds{kBetweenRows};
     FadeInRow(Stat3Animation);
     co_await platform::WaitSeconds{kBetweenRows};
-    Trigger(ButtonContainerAnimation, "FadeIn");
+    Show::Trigger(ButtonContainerAnimation, "FadeIn");
 }
 
 void EndGameControllerTovik::FadeInRow(platform::Animator* row) {
-    Trigger(row, "FadeIn");
+    Show::Trigger(row, "FadeIn");
     PlaySoundUpwards(object(), StatSFX);
 }
 
 void EndGameControllerTovik::GameOver() {
-    Trigger(ButtonContainerAnimation, "Idle");
+    Show::Trigger(ButtonContainerAnimation, "Idle");
     object().SendMessageUpwards("MusicChanger", std::string("loss"));
     object().SendMessageUpwards("ToggleScreen", &object());
     if (object().activeInHierarchy()) {
@@ -122,7 +117,7 @@ void EndGameControllerTovik::GameOver() {
 
 platform::Sequence EndGameControllerTovik::DelayedGameOver() {
     co_await platform::WaitSeconds{kBeforeRows};
-    Trigger(ButtonContainerAnimation, "FadeIn");
+    Show::Trigger(ButtonContainerAnimation, "FadeIn");
 }
 
 void EndGameControllerTovik::share() {

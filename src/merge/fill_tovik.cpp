@@ -5,11 +5,11 @@
 
 #include "merge/cell_tovik.h"
 #include "merge/game_controller_tovik.h"
-#include "merge/play_sound.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
 #include "platform/ui/image.h"
 #include "shared/play_events.h"
+#include "shared/play_sound.h"
 #include "shared/preference_keys.h"
 
 namespace {

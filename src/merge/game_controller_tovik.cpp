@@ -6,12 +6,12 @@
 #include "merge/end_game_controller_tovik.h"
 #include "merge/fill_tovik.h"
 #include "merge/phaser_controller_tovik.h"
-#include "merge/play_sound.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/text.h"
 #include "shared/play_events.h"
+#include "shared/play_sound.h"
 
 GameControllerTovik* GameControllerTovik::instance = nullptr;
 int GameControllerTovik::ticker = 0;

@@ -4,11 +4,11 @@
 
 #include "merge/cell_tovik.h"
 #include "merge/game_controller_tovik.h"
-#include "merge/play_sound.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "shared/play_sound.h"
 
 PhaserControllerTovik* PhaserControllerTovik::instance = nullptr;
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "progression/mastery_levels_controller.h"
 #include "shared/play_events.h"
+#include "shared/play_sound.h"
 #include "shared/scene_lookup.h"
 
 void AnimatedSliderController::Describe(platform::ClassBuilder<AnimatedSliderController>& c) {
@@ -125,7 +126,7 @@ platform::Sequence AnimatedSliderController::LevelUp() {
         ReportPlay(runtime(), PlayEvent::kMasteryReached, MasteryLevels->CalculateLevel(xp));
     }
     if (CurrencyAudio != nullptr) {
-        object().SendMessageUpwards("PlaySFX", static_cast<const platform::Asset*>(CurrencyAudio));
+        PlaySoundUpwards(object(), CurrencyAudio);
     }
     ShowBand(xp);
     SetTargetValue(SliderComponent->MaxValue);

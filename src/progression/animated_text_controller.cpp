@@ -1,4 +1,5 @@
 #include "progression/animated_text_controller.h"
+#include "shared/play_sound.h"
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ platform::Sequence AnimatedTextController::ReachValue() {
         co_return;
     }
     if (CurrencyAudio != nullptr) {
-        object().SendMessageUpwards("PlaySFX", static_cast<const platform::Asset*>(CurrencyAudio));
+        PlaySoundUpwards(object(), CurrencyAudio);
     }
     const int step = AnimationStep(10);
     const int next = Ascending ? CurrentValue + step : CurrentValue - step;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_label.h"
+#include "shared/play_sound.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void CustomButton::DoStateTransition(platform::SelectionState state, bool instan
 }
 
 void CustomButton::PlaySfx() {
-    object().SendMessageUpwards("PlaySFX", static_cast<const platform::Asset*>(audioClick));
+    PlaySoundUpwards(object(), audioClick);
 }
 
 void CustomButton::PlayLook(const char* state) {

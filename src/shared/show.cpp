@@ -1,5 +1,6 @@
 #include "shared/show.h"
 
+#include "platform/anim/animator.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -27,6 +28,12 @@ void Picture(platform::Object* holder, const platform::Picture* picture) {
     }
     if (auto* image = holder->GetComponent<platform::Image>()) {
         image->SetPicture(picture);
+    }
+}
+
+void Trigger(platform::Animator* animator, const char* trigger) {
+    if (animator != nullptr) {
+        animator->SetTrigger(trigger);
     }
 }
 

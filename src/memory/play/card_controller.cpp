@@ -7,6 +7,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shared/play_sound.h"
 
 void CardController::Describe(platform::ClassBuilder<CardController>& c) {
     c.Field("CardFrame", &CardController::CardFrame);
@@ -33,10 +34,6 @@ void CardController::Describe(platform::ClassBuilder<CardController>& c) {
 }
 
 namespace {
-platform::Value AsValue(const platform::SoundClip* clip) {
-    return static_cast<const platform::Asset*>(clip);
-}
-
 void Fire(platform::Object& card, const char* trigger) {
     if (auto* animator = card.GetComponent<platform::Animator>()) {
         animator->SetTrigger(trigger);
@@ -76,17 +73,17 @@ void CardController::CardClicked() {
 }
 
 void CardController::FlipShow() {
-    object().SendMessageUpwards("PlaySFX", AsValue(audioFlip));
+    PlaySoundUpwards(object(), audioFlip);
     Fire(object(), "Reveal");
 }
 
 void CardController::FlipHide() {
-    object().SendMessageUpwards("PlaySFX", AsValue(audioFlip));
+    PlaySoundUpwards(object(), audioFlip);
     Fire(object(), "Conceal");
 }
 
 void CardController::PlayMatchSound() {
-    object().SendMessageUpwards("PlaySFX", AsValue(audioMatch));
+    PlaySoundUpwards(object(), audioMatch);
 }
 
 void CardController::SetInteractable(bool value) {

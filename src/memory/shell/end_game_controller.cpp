@@ -15,6 +15,7 @@
 #include "shared/custom_button.h"
 #include "shared/language_broker.h"
 #include "shared/play_events.h"
+#include "shared/play_sound.h"
 #include "shared/preference_keys.h"
 #include "shared/scene_lookup.h"
 #include "shared/screenshot_share.h"
@@ -28,11 +29,6 @@ platform::Text* TextOf(platform::Object* holder) {
     return holder != nullptr ? holder->GetComponent<platform::Text>() : nullptr;
 }
 
-void Fire(platform::Animator* animator, const char* trigger) {
-    if (animator != nullptr) {
-        animator->SetTrigger(trigger);
-    }
-}
 }  // namespace
 
 void EndGameController::ModeNames::Describe(platform::RecordBuilder<ModeNames>& r) {
@@ -122,7 +118,7 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
     object().SendMessageUpwards("MusicChanger", std::string("victory"));
     for (platform::Animator* row :
          {Stat1Animation, Stat2Animation, Stat3Animation, ButtonContainerAnimation}) {
-        Fire(row, "Idle");
+        Show::Trigger(row, "Idle");
     }
     Show::Shown(LossResult, false);
     Show::Shown(WinResult, true);
@@ -141,7 +137,7 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
 void EndGameController::GameOver() {
     // A lost game names its own mode too, not the one of the game shown before it.
     SetModetitle();
-    Fire(ButtonContainerAnimation, "Idle");
+    Show::Trigger(ButtonContainerAnimation, "Idle");
     object().SendMessageUpwards("MusicChanger", std::string("loss"));
     Show::Shown(WinResult, false);
     Show::Shown(LossResult, true);
@@ -159,8 +155,8 @@ void EndGameController::share() {
 }
 
 void EndGameController::FadeInRow(platform::Animator* row) {
-    Fire(row, "FadeIn");
-    object().SendMessageUpwards("PlaySFX", static_cast<const platform::Asset*>(StatSFX));
+    Show::Trigger(row, "FadeIn");
+    PlaySoundUpwards(object(), StatSFX);
 }
 
 platform::Sequence EndGameController::DelayedEndGameStats() {
@@ -171,12 +167,12 @@ platform::Sequence EndGameController::DelayedEndGameStats() {
     co_await platform::WaitSeconds{kRowInterval};
     FadeInRow(Stat3Animation);
     co_await platform::WaitSeconds{kRowInterval};
-    Fire(ButtonContainerAnimation, "FadeIn");
+    Show::Trigger(ButtonContainerAnimation, "FadeIn");
 }
 
 platform::Sequence EndGameController::DelayedGameOver() {
     co_await platform::WaitSeconds{kFirstRowDelay};
-    Fire(ButtonContainerAnimation, "FadeIn");
+    Show::Trigger(ButtonContainerAnimation, "FadeIn");
 }
 
 platform::Sequence EndGameController::TakeSSAndShare() {

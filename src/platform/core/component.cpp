@@ -132,14 +132,6 @@ void Component::StopSequence(uint64_t id) {
     }
 }
 
-void Component::StopSequences(std::string_view name) {
-    for (Running& r : sequences_) {
-        if (r.name == name && r.handle) {
-            StopSequence(r.id);
-        }
-    }
-}
-
 void Component::StopAllSequences() {
     for (Running& r : sequences_) {
         if (r.handle) {

@@ -62,7 +62,6 @@ class Component {
     // Starts one of the class's declared sequences by name, with at most one argument.
     bool StartSequence(std::string_view name, const Value& argument = {});
     void StopSequence(uint64_t id);
-    void StopSequences(std::string_view name);
     void StopAllSequences();
     size_t PendingSequenceCount() const;
 

@@ -75,18 +75,6 @@ int Object::siblingIndex() const {
     return 0;
 }
 
-void Object::SetSiblingIndex(int index) {
-    if (parent_ == nullptr) {
-        return;
-    }
-    auto& siblings = parent_->children_;
-    const int from = siblingIndex();
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
-    auto self = std::move(siblings[from]);
-    siblings.erase(siblings.begin() + from);
-    siblings.insert(siblings.begin() + index, std::move(self));
-}
-
 Object* Object::Find(std::string_view path) const {
     const Object* at = this;
     while (!path.empty() && at != nullptr) {
@@ -245,15 +233,6 @@ Affine Object::WorldMatrix() const {
 Vec3 Object::worldPosition() const {
     const Affine m = WorldMatrix();
     return {m.tx, m.ty, localPosition_.z};
-}
-
-void Object::SetWorldPosition(Vec3 position) {
-    if (parent_ == nullptr || parent_->isSceneRoot_) {
-        SetLocalPosition(position);
-        return;
-    }
-    const Vec2 local = parent_->WorldMatrix().Inverse().Apply(position.xy());
-    SetLocalPosition({local.x, local.y, position.z});
 }
 
 Component* Object::AddComponent(const ClassInfo& info) {

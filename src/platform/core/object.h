@@ -29,7 +29,6 @@ class Object {
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     // --- Shown and hidden ------------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
@@ -43,7 +42,6 @@ class Object {
     size_t childCount() const { return children_.size(); }
     Object* child(size_t index) const;
     int siblingIndex() const;
-    void SetSiblingIndex(int index);
     // The descendant at a slash-separated path of names relative to this object ("Panel/Play").
     // Among children of the same name, "Tile" is the first and "Tile#1" the second.
     Object* Find(std::string_view path) const;
@@ -67,7 +65,6 @@ class Object {
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
     Vec3 worldPosition() const;
-    void SetWorldPosition(Vec3 position);
     // Bumped on every transform change of this object; drawing and layout cache by it.
     uint32_t transformVersion() const { return transformVersion_; }
 

@@ -445,11 +445,6 @@ class ClassRegistry {
 
 const ClassInfo& ClassInfoFor(Runtime& runtime, std::type_index type);
 
-template <class T>
-const ClassInfo& ClassInfoOf(Runtime& runtime) {
-    return ClassInfoFor(runtime, typeid(T));
-}
-
 // --- FieldTraits for every field type -----------------------------------------------------------
 
 template <>

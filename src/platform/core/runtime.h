@@ -27,7 +27,7 @@ class FrameSystem {
     virtual ~FrameSystem() = default;
     virtual void BeginFrame(Runtime&) {}  // before any component runs: input
     virtual void LateUpdate(Runtime&) {}  // after components and sequences: animation, layout
-    // Draws the frame. Returns whether it drew; a headless run may skip frames nobody looks at.
+    // Draws the frame; a headless run may skip frames nobody looks at.
     virtual void Draw(Runtime&) {}
     virtual void EndFrame(Runtime&) {}  // after end-of-frame sequences
     // The scene is about to be replaced; drop anything that points into it.

@@ -40,7 +40,6 @@ class UiSystem : public FrameSystem {
     Vec2 viewportSize() const {
         return {static_cast<float>(viewport_.w), static_cast<float>(viewport_.h)};
     }
-    void SetSortingLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
     // While set, objects with this tag are left out of the drawing order with everything below
     // them (a screenshot for sharing leaves transient notices out); empty: none.
     void SetLeftOutTag(std::string tag) { leftOutTag_ = std::move(tag); }
