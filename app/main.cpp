@@ -124,11 +124,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (options.headless) {
+    if (!options.openWith.empty()) {
+        platform::SetDesktopHandler(options.openWith);
+    } else if (options.headless) {
         // Nobody sits at a headless run: shared pictures and links are recorded and logged, and
         // handed to a handler that opens nothing.
         platform::SetDesktopHandler("true");
-    } else {
+    }
+    if (!options.headless) {
         // A player hears the game; headless runs and tests stay on the silent device.
         platform::AudioDevice::Get().Choose(platform::AudioOutput::System);
     }

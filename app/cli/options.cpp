@@ -16,7 +16,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* UsageText() {
     return "usage: halvorn [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--clock-ms N]\n"
            "               [--size WxH] [--script FILE | --console] [--frames N]\n"
-           "               [--screenshot FILE]\n"
+           "               [--screenshot FILE] [--open-with PROGRAM]\n"
            "       halvorn --help | --version\n";
 }
 
@@ -36,6 +36,8 @@ const char* HelpText() {
            "  --script FILE      run the console's commands from FILE and exit\n"
            "  --frames N         headless without a script: run N frames (300)\n"
            "  --screenshot FILE  headless without a script: save the last frame as PNG\n"
+           "  --open-with PROGRAM  open links and shared pictures with PROGRAM (the desktop's\n"
+           "                     handler in a window; headless, nothing opens them)\n"
            "  --help             print this help and exit\n"
            "  --version          print the version and exit\n";
 }
@@ -60,9 +62,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             options.version = true;
             continue;
         }
-        static const std::string_view kWithValue[] = {"--scene",    "--data-dir",  "--seed",
-                                                      "--clock-ms", "--size",      "--script",
-                                                      "--frames",   "--screenshot"};
+        static const std::string_view kWithValue[] = {"--scene",    "--data-dir",   "--seed",
+                                                      "--clock-ms", "--size",       "--script",
+                                                      "--frames",   "--screenshot", "--open-with"};
         bool known = false;
         for (std::string_view option : kWithValue) {
             known = known || arg == option;
@@ -100,6 +102,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             ok = ParseNumber(value, options.frames) && options.frames >= 0;
         } else if (arg == "--screenshot") {
             options.screenshot = value;
+        } else if (arg == "--open-with") {
+            options.openWith = value;
+            ok = !value.empty();
         }
         if (!ok) {
             error = std::string(arg) + " does not take " + std::string(value);

@@ -6,6 +6,7 @@
 #include "shared/language_broker.h"
 #include "shared/language_controller.h"
 #include "shared/play_cues.h"
+#include "shared/player_notice.h"
 #include "shared/reduce_motion_switch.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
@@ -23,4 +24,5 @@ void RegisterSharedComponents(platform::ClassRegistry& registry) {
     registry.Add<UrlOpener>();
     registry.Add<ReduceMotionSwitch>();
     registry.Add<PlayCues>();
+    registry.Add<PlayerNotice>();
 }

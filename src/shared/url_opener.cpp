@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/services/app_services.h"
+#include "platform/services/notices.h"
 
 void UrlOpener::Describe(platform::ClassBuilder<UrlOpener>& c) {
     c.Operation("OpenLink", &UrlOpener::OpenLink);
@@ -47,14 +48,22 @@ void UrlOpener::OpenLink(std::string url) {
             return;
         }
         std::string error;
-        if (!platform::OpenWithDesktopHandler(file.string(), &error)) {
+        const platform::HandlerOutcome outcome =
+            platform::StartDesktopHandler(file.string(), &error);
+        if (!outcome.Started()) {
             platform::log::Warning("the document cannot be opened: " + error);
         }
+        TellIfUnopened(outcome, file.string());
         return;
     }
     if (!IsOpenableLink(url)) {
         platform::log::Warning("not opening \"" + url + "\": only http, https and mailto links");
         return;
     }
-    platform::OpenLink(url);
+    TellIfUnopened(platform::OpenLink(url), url);
+}
+
+void UrlOpener::TellIfUnopened(const platform::HandlerOutcome& outcome, std::string where) {
+    platform::NoticesOf(runtime()).PostIfFails(
+        outcome, {std::string(kUnopenedNotice), std::move(where)}, runtime().time().unscaledTime);
 }

@@ -1,6 +1,7 @@
-// An achievement notice shows over whatever screen is open: it must leave the play's HUD, every
-// screen's title, the level indicator and the end screen's result rows readable, on a tall phone
-// and on a tablet, and it never shows in a screenshot taken for sharing.
+// A notice (an achievement, or a word from the services) shows over whatever screen is open: it
+// must leave the play's HUD, every screen's title, the level indicator and the end screen's
+// result rows readable, on a tall phone and on a tablet, and it never shows in a screenshot
+// taken for sharing.
 
 #include <filesystem>
 #include <fstream>
@@ -107,7 +108,10 @@ class AchievementNoticePlace : public testing::TestWithParam<Shape> {
 
 TEST_P(AchievementNoticePlace, LeavesTitlesHudIndicatorAndResultRowsFree) {
     const std::string shell = GetParam().shell;
-    const platform::Object& notice = Find(shell + "/AchievementNotice/Banner");
+    // Both kinds of notice share the place: an unlocked achievement, and what the services tell
+    // (a link nothing opens, where a shared picture was saved).
+    const platform::Object* notices[] = {&Find(shell + "/AchievementNotice/Banner"),
+                                         &Find(shell + "/PlayerNotice/Panel")};
     platform::Component* shellComponent = Find(shell).FindComponent(GetParam().shellComponent);
     // A game under way first: its HUD and (in the memory game) the level indicator are shown.
     const platform::Value mode = std::string("easy");
@@ -127,9 +131,11 @@ TEST_P(AchievementNoticePlace, LeavesTitlesHudIndicatorAndResultRowsFree) {
         Protected(screens, readable);
         for (platform::Object* object : readable) {
             checked.push_back(object->Path());
-            EXPECT_FALSE(Overlap(notice, *object))
-                << "the notice covers " << object->Path() << " at " << GetParam().width << "x"
-                << GetParam().height;
+            for (const platform::Object* notice : notices) {
+                EXPECT_FALSE(Overlap(*notice, *object))
+                    << notice->Path() << " covers " << object->Path() << " at " << GetParam().width
+                    << "x" << GetParam().height;
+            }
         }
     }
     for (const char* expected : {"/Screens/MainScreen/Title", "/Screens/EndGameScreen/Title"}) {

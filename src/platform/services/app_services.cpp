@@ -63,23 +63,40 @@ int RunningHandlers() {
     return running.load();
 }
 
+HandlerOutcome HandlerOutcome::NotStarted() {
+    return HandlerOutcome(false, 127);
+}
+
+HandlerOutcome HandlerOutcome::Running() {
+    return HandlerOutcome(true, kRunning);
+}
+
+bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
+    return StartDesktopHandler(target, error).Started();
+}
+
 #ifdef __EMSCRIPTEN__
 
 // In a browser the page is the desktop: a link opens in a new tab, a file is offered to the
 // player, to share where the browser can (a phone's share sheet), else as a download.
-bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
+HandlerOutcome StartDesktopHandler(std::string_view target, std::string* error) {
     const std::string text(target);
     const bool link = text.find(':') != std::string::npos && text.front() != '/';
     const int opened = halvorn_offer(text.c_str(), link ? 1 : 0);
-    if (opened == 0 && error != nullptr) {
-        *error = "the file " + text + " cannot be read";
+    if (opened == 0) {
+        if (error != nullptr) {
+            *error = "the file " + text + " cannot be read";
+        }
+        return HandlerOutcome::NotStarted();
     }
-    return opened != 0;
+    HandlerOutcome outcome = HandlerOutcome::Running();
+    outcome.Finish(0);  // the page took it
+    return outcome;
 }
 
 #else
 
-bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
+HandlerOutcome StartDesktopHandler(std::string_view target, std::string* error) {
     const std::string program = DesktopHandler();
     std::string argument(target);
     // The target is one element of argv: no shell ever sees it, so nothing in it is special.
@@ -91,28 +108,30 @@ bool OpenWithDesktopHandler(std::string_view target, std::string* error) {
         if (error != nullptr) {
             *error = "the desktop's handler " + program + " cannot be started: " + Errno(failed);
         }
-        return false;
+        return HandlerOutcome::NotStarted();
     }
     ++running;
+    HandlerOutcome outcome = HandlerOutcome::Running();
     // Reaped on a thread of its own, so the frame never waits and no zombie is left behind.
-    std::thread([pid] {
+    std::thread([pid, outcome]() mutable {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        outcome.Finish(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
         --running;
     }).detach();
-    return true;
+    return outcome;
 }
 
 #endif
 
-bool OpenLink(std::string_view link) {
+HandlerOutcome OpenLink(std::string_view link) {
     std::string error;
-    if (!OpenWithDesktopHandler(link, &error)) {
+    HandlerOutcome outcome = StartDesktopHandler(link, &error);
+    if (!outcome.Started()) {
         log::Warning("services: the link cannot be opened: " + error);
-        return false;
     }
-    return true;
+    return outcome;
 }
 
 std::filesystem::path CacheDirectory() {

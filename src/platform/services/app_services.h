@@ -4,7 +4,9 @@
 // the desktop's handler, a folder for temporary files, and writing a file that a reader never
 // sees half-written.
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,13 +18,36 @@ class Runtime;
 void QuitApplication(Runtime& runtime);
 
 // --- The desktop's handler ---------------------------------------------------------------------
+// What became of a handler that was started: running until it exits, then its exit status (0
+// when it took the target; xdg-open answers 3 or 4 when nothing on the machine opens it). One
+// that could not be started at all is over at once, as a failure.
+class HandlerOutcome {
+  public:
+    static HandlerOutcome NotStarted();
+    static HandlerOutcome Running();
+
+    bool Started() const { return started_; }
+    bool Over() const { return status_->load() != kRunning; }
+    bool Failed() const { return Over() && status_->load() != 0; }
+    void Finish(int status) { status_->store(status); }  // by whoever reaps the handler
+
+  private:
+    static constexpr int kRunning = -1;
+    HandlerOutcome(bool started, int status)
+        : started_(started), status_(std::make_shared<std::atomic<int>>(status)) {}
+    bool started_;
+    std::shared_ptr<std::atomic<int>> status_;  // shared with the thread that waits for the exit
+};
+
 // Starts the handler program (xdg-open unless set otherwise) with the target as its one argument,
-// without a shell: a link with spaces, quotes or ";" arrives exactly as it is. Returns at once;
-// false with a reason when the program could not be started. The handler's exit is not awaited
-// and not judged (desktop handlers report nothing useful through it).
+// without a shell: a link with spaces, quotes or ";" arrives exactly as it is. Returns at once,
+// with a reason in error when the program could not be started. The handler's exit is awaited on
+// a thread of its own and told through the outcome.
+HandlerOutcome StartDesktopHandler(std::string_view target, std::string* error = nullptr);
+// The same, for a caller that only asks whether the handler started.
 bool OpenWithDesktopHandler(std::string_view target, std::string* error = nullptr);
 // Opens a link ("https://...", "mailto:..."); the same as above, with a log line on failure.
-bool OpenLink(std::string_view link);
+HandlerOutcome OpenLink(std::string_view link);
 // The program the two above start; tests put a recording script in its place.
 void SetDesktopHandler(std::string program);
 std::string DesktopHandler();

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/services/app_services.h"
+#include "platform/services/notices.h"
 
 namespace platform {
 
@@ -16,15 +17,14 @@ void ShareSheet::Share(const std::filesystem::path& file, std::string subject, s
         log::Error("share: there is no file " + file.string() + " to share");
         return;
     }
-    const std::string notice = "Saved to " + file.string();
-    log::Info("share: \"" + requests_.back().subject + "\": " + notice);
-    if (onNotice) {
-        onNotice(notice);
-    }
+    log::Info("share: \"" + requests_.back().subject + "\": Saved to " + file.string());
     std::string error;
-    if (!OpenWithDesktopHandler(file.string(), &error)) {
+    const HandlerOutcome outcome = StartDesktopHandler(file.string(), &error);
+    if (!outcome.Started()) {
         log::Warning("share: " + error);
     }
+    NoticesOf(runtime_).PostIfFails(outcome, {std::string(kSavedNotice), file.string()},
+                                    runtime_.time().unscaledTime);
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/audio/stage.h"
 #include "platform/core/log.h"
 #include "platform/services/app_services.h"
+#include "platform/services/notices.h"
 #include "platform/services/share_sheet.h"
 #include "support/temp_folder.h"
 
@@ -58,7 +59,7 @@ class RecordingHandler : public ::testing::Test {
 TEST_F(RecordingHandler, ALinkReachesTheHandlerAsOneArgumentExactlyAsWritten) {
     const std::string link = "https://example.test/a b?q=\"it's\";touch " +
                              (folder / "pwned").string() + " && echo $HOME `id` | x";
-    EXPECT_TRUE(platform::OpenLink(link));
+    EXPECT_TRUE(platform::OpenLink(link).Started());
     EXPECT_EQ(Received(), "1\n[" + link + "]\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "pwned")) << "no shell ever ran the link";
 }
@@ -70,11 +71,10 @@ TEST_F(RecordingHandler, AHandlerThatCannotStartIsAReasonNotACrash) {
     EXPECT_NE(error.find("cannot be started"), std::string::npos) << error;
 }
 
-TEST_F(RecordingHandler, SharingRecordsTheRequestOpensTheFileAndTellsWhereItIs) {
+TEST_F(RecordingHandler, SharingRecordsTheRequestAndOpensTheFile) {
     platformtest::Stage stage;
     auto& sheet = platform::ShareSheetOf(stage.runtime());
-    std::vector<std::string> notices;
-    sheet.onNotice = [&](const std::string& notice) { notices.push_back(notice); };
+    auto& notices = platform::NoticesOf(stage.runtime());
     const auto picture = folder / "shared img.png";
     std::ofstream(picture) << "png";
 
@@ -83,15 +83,17 @@ TEST_F(RecordingHandler, SharingRecordsTheRequestOpensTheFileAndTellsWhereItIs) 
     EXPECT_EQ(sheet.requests()[0].file, picture);
     EXPECT_EQ(sheet.requests()[0].subject, "My record");
     EXPECT_EQ(sheet.requests()[0].text, "Beat this!");
-    EXPECT_EQ(notices, (std::vector<std::string>{"Saved to " + picture.string()}));
     EXPECT_EQ(Received(), "1\n[" + picture.string() + "]\n")
         << "a path with a space, as one argument";
+    notices.Check(stage.runtime().time().unscaledTime);
+    EXPECT_TRUE(notices.record().empty()) << "the handler took the picture: nothing to tell";
 
     platform::log::TakeRecent();
     sheet.Share(folder / "missing.png", "s", "t");
     EXPECT_EQ(sheet.TakeRequests().size(), 2u) << "a failed share is still a request";
     EXPECT_EQ(platformtest::TakeErrors().size(), 1u);
-    EXPECT_EQ(notices.size(), 1u) << "nothing to tell about a file that is not there";
+    EXPECT_TRUE(notices.record().empty()) << "nothing to tell about a file that is not there";
+    EXPECT_FALSE(notices.Watching());
 }
 
 TEST(AppServices, TheCacheFolderFollowsTheDesktopsRules) {
