@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Shape {
     const char* shell;
     const char* shellComponent;
     int width, height;
+    friend void PrintTo(const Shape& s, std::ostream* out) {
+        *out << s.scene << " at " << s.width << "x" << s.height;
+    }
 };
 
 class AchievementNoticePlace : public testing::TestWithParam<Shape> {

@@ -2,6 +2,7 @@
 // the player's language, and only the dialog's default answer erases.
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ struct Game {
     const char* opener;  // the shell's operation that shows the screen with the erase control
     const char* screen;
     const char* eraseControl;
+    friend void PrintTo(const Game& g, std::ostream* out) { *out << g.scene; }
 };
 
 class EraseAsksFirst : public testing::TestWithParam<Game> {

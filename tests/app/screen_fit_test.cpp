@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -33,7 +34,14 @@ struct Size {
 constexpr Size kSizes[] = {{720, 1280}, {1080, 1920}, {1080, 2400}, {1536, 2048}};
 // Contrast is read from the pixels at one shape; it does not change with the size.
 constexpr Size kDrawnSize = {1080, 1920};
-constexpr const char* kLanguages[] = {"English", "Deutsch", "Français", "Română"};
+// As the language list shows them, and as the cases are named.
+struct Language {
+    const char* shown;
+    const char* name;
+    friend void PrintTo(const Language& l, std::ostream* out) { *out << l.name; }
+};
+constexpr Language kLanguages[] = {
+    {"English", "English"}, {"Deutsch", "German"}, {"Français", "French"}, {"Română", "Romanian"}};
 
 class Walk {
   public:
@@ -144,13 +152,13 @@ void SettingsWithLanguageList(Walk& walk, const std::string& screen, const std::
 }
 
 // One walk per language, so the walks run side by side and each stays short.
-class ScreenFitIn : public ::testing::TestWithParam<const char*> {};
+class ScreenFitIn : public ::testing::TestWithParam<Language> {};
 
 TEST_P(ScreenFitIn, MemoryGame) {
     Walk walk("memory", "Memory");
     ASSERT_TRUE(walk.loaded());
     const std::string screens = "Memory/Screens/";
-    for (const char* language : {GetParam()}) {
+    for (const char* language : {GetParam().shown}) {
         walk.Language(language);
         walk.Check("title");
         walk.Press(screens + "MainScreen/Settings");
@@ -199,7 +207,7 @@ TEST_P(ScreenFitIn, MergeGame) {
     Walk walk("merge", "Merge");
     ASSERT_TRUE(walk.loaded());
     const std::string screens = "Merge/Screens/";
-    for (const char* language : {GetParam()}) {
+    for (const char* language : {GetParam().shown}) {
         walk.Language(language);
         walk.Check("title");
         walk.Press(screens + "MainScreen/Settings");
@@ -228,8 +236,8 @@ TEST_P(ScreenFitIn, MergeGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenFitIn, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<const char*>& language) {
-                             return std::to_string(language.index);
+                         [](const ::testing::TestParamInfo<Language>& language) {
+                             return std::string(language.param.name);
                          });
 
 // A minor's settings say why the advertising choice is not theirs to make.
@@ -238,8 +246,8 @@ TEST(ScreenFit, SettingsOfAMinor) {
         Walk walk(scene, root, 12);
         ASSERT_TRUE(walk.loaded());
         const std::string screens = std::string(root) + "/Screens/";
-        for (const char* language : kLanguages) {
-            walk.Language(language);
+        for (const Language& language : kLanguages) {
+            walk.Language(language.shown);
             walk.Press(screens + "MainScreen/Settings");
             walk.Check(std::string(scene) + " settings");
             walk.Press(screens + "SettingsScreen/Panel/Close");
@@ -249,10 +257,10 @@ TEST(ScreenFit, SettingsOfAMinor) {
 }
 
 TEST(ScreenFit, Gate) {
-    for (const char* language : kLanguages) {
+    for (const Language& language : kLanguages) {
         Walk walk("gate", "Gate");
         ASSERT_TRUE(walk.loaded());
-        walk.Language(language);
+        walk.Language(language.shown);
         walk.Seconds(3);
         walk.Check("form");
         EXPECT_TRUE(walk.faults().empty()) << Listed(walk.faults());

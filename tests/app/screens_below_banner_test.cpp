@@ -1,6 +1,7 @@
 // Every screen of both game scenes starts right below the banner, on a tall phone and on a tablet:
 // nothing of a screen lies under the advertisement, and no screen is lowered twice.
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ struct Shape {
     const char* scene;
     const char* screens;  // the object that holds the scene's screens
     int width, height;
+    friend void PrintTo(const Shape& s, std::ostream* out) {
+        *out << s.scene << " at " << s.width << "x" << s.height;
+    }
 };
 
 class ScreensBelowBanner : public testing::TestWithParam<Shape> {};

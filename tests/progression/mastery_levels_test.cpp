@@ -1,6 +1,7 @@
 #include "progression/mastery_levels_controller.h"
 
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@ struct BandCase {
     int level;
     float from;
     float to;
+    friend void PrintTo(const BandCase& c, std::ostream* out) {
+        *out << c.xp << " XP: level " << c.level << ", from " << c.from << " to " << c.to;
+    }
 };
 
 class MasteryBands : public testing::TestWithParam<BandCase> {};

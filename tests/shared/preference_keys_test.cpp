@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/prefs/preferences.h"
 #include "support/case_names.h"
 
@@ -49,6 +51,10 @@ struct RecordCase {
     int bestLevel;
     float bestTime;
     int bestFlips;
+    friend void PrintTo(const RecordCase& c, std::ostream* out) {
+        *out << c.what << ": level " << c.level << " in " << c.clock << " s with " << c.flips
+             << " flips";
+    }
 };
 
 class CompletedLevel : public testing::TestWithParam<RecordCase> {};

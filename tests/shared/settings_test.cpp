@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -167,6 +170,11 @@ struct ToggleCase {
     bool defaultValue;
     int stored;  // -1: nothing stored
     bool on;
+    friend void PrintTo(const ToggleCase& c, std::ostream* out) {
+        *out << "default " << (c.defaultValue ? "on" : "off") << ", stored "
+             << (c.stored < 0 ? "nothing" : std::to_string(c.stored)) << ", expected "
+             << (c.on ? "on" : "off");
+    }
 };
 
 class RestoredToggle : public testing::TestWithParam<ToggleCase> {};
