@@ -6,6 +6,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/ui/text.h"
 #include "shared/play_events.h"
+#include "shared/play_sound.h"
 
 void PlayCues::Cue::Describe(platform::RecordBuilder<Cue>& r) {
     r.Field("Moment", &Cue::Moment);
@@ -55,7 +56,7 @@ void PlayCues::Answer(const Cue& cue, int measure) {
         if (Source != nullptr) {
             Source->PlayOneShot(cue.Sound);
         } else {
-            object().SendMessageUpwards("PlaySFX", cue.Sound);
+            PlaySoundUpwards(object(), cue.Sound);
         }
     }
     if (cue.Text != nullptr) {
