@@ -1,6 +1,6 @@
 # The Java bridge. With a JDK, the platform's JNI bridge is built for real, and its test runs a
 # Java virtual machine (loaded at run time from the path found here) over our stand-in classes of
-# java/, compiled by javac at build time. Without one the bridge throws and the test skips.
+# java/, compiled by javac at build time. Without one there is no JNI bridge and the test skips.
 if(NOT DEFINED JAVA_HOME AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
     set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
 endif()

@@ -2,14 +2,12 @@
 
 #include <string>
 
+// Built only where a JDK's headers were found; elsewhere (the web build, a machine without a JDK)
+// there is no JNI bridge to use.
 #if defined(HALVORN_HAVE_JNI) && __has_include(<jni.h>)
 #include <jni.h>
-#define HALVORN_JNI 1
-#endif
 
 namespace platform {
-
-#ifdef HALVORN_JNI
 
 namespace {
 
@@ -73,10 +71,6 @@ jmethodID Method(JNIEnv* env, jobject target, std::string_view name, const char*
 }
 
 }  // namespace
-
-bool JniBridge::Available() {
-    return true;
-}
 
 JniBridge::JniBridge(void* vm) : vm_(vm) {}
 
@@ -146,37 +140,6 @@ void JniBridge::CallVoidMethod(JavaObject target, std::string_view method) {
     ThrowIfPending(env, std::string(method) + " failed");
 }
 
-#else  // no JDK headers in this build
-
-namespace {
-[[noreturn]] void NoJni() {
-    throw JavaError("this build has no Java bridge (no JDK was found)");
-}
-}  // namespace
-
-bool JniBridge::Available() {
-    return false;
-}
-JniBridge::JniBridge(void* vm) : vm_(vm) {}
-JavaClass JniBridge::FindClass(std::string_view) {
-    NoJni();
-}
-JavaObject JniBridge::GetStaticObjectField(JavaClass, std::string_view, std::string_view) {
-    NoJni();
-}
-JavaObject JniBridge::CallObjectMethod(JavaObject, std::string_view, std::string_view) {
-    NoJni();
-}
-void JniBridge::CallVoidMethod(JavaObject, std::string_view, int64_t) {
-    NoJni();
-}
-void JniBridge::CallVoidMethod(JavaObject, std::string_view, std::span<const int64_t>, int32_t) {
-    NoJni();
-}
-void JniBridge::CallVoidMethod(JavaObject, std::string_view) {
-    NoJni();
-}
+}  // namespace platform
 
 #endif
-
-}  // namespace platform

@@ -8,15 +8,13 @@ namespace platform {
 
 // The bridge over JNI to a running Java virtual machine. Calls attach the calling thread when it
 // is not attached yet; every object handed out is a global reference, never released (they are
-// bound once per run). A pending Java exception is cleared and thrown as a JavaError.
+// bound once per run). A pending Java exception is cleared and thrown as a JavaError. It is built
+// only with a JDK's headers (cmake/java_bridge.cmake); a build without has no JNI bridge.
 class JniBridge final : public JavaBridge {
   public:
     // vm is a JavaVM*; passed untyped so that users of the bridge need no JDK headers (the
     // JDK's and a phone's jni.h name the type differently).
     explicit JniBridge(void* vm);
-
-    // Whether this build has JNI (a JDK's headers were found); without, every call throws.
-    static bool Available();
 
     JavaClass FindClass(std::string_view name) override;
     JavaObject GetStaticObjectField(JavaClass owner, std::string_view field,
@@ -29,7 +27,7 @@ class JniBridge final : public JavaBridge {
     void CallVoidMethod(JavaObject target, std::string_view method) override;
 
   private:
-    [[maybe_unused]] void* vm_;  // unused where the bridge is built without a JDK
+    void* vm_;
 };
 
 }  // namespace platform
