@@ -1,11 +1,18 @@
-// The app frame as a player meets it: from nothing to the first drawn frame of the gate, and
-// the switch from the gate to a game (building the game's scene and drawing its first frame).
+// The app frame as a player meets it: from nothing to the first drawn frame of the gate, the
+// switch from the gate to a game (building the game's scene and drawing its first frame), and a
+// share screenshot written.
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/core/runtime.h"
 #include "platform/render/driver.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_capture.h"
 #include "registry/register_all.h"
 
 namespace {
@@ -59,5 +66,38 @@ void BM_GateToMergeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_GateToMemoryGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GateToMergeGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A share screenshot of the memory title screen at 540 x 960 written as PNG: the frame read back
+// into the kept picture and saved.
+void BM_ShareScreenshotWritten(benchmark::State& state) {
+    platform::RuntimeOptions options;
+    options.assetRoot = HALVORN_SOURCE_ASSETS;
+    platform::Runtime runtime(AllComponents(), options);
+    platform::DriverOptions driverOptions;
+    driverOptions.screen.width = 540;
+    driverOptions.screen.height = 960;
+    platform::Driver driver(runtime, driverOptions);
+    std::string error;
+    if (!runtime.LoadSceneNow("memory", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    driver.RunFrame(1.0 / 60);
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("halvorn-share-bench-" + std::to_string(getpid()) + ".png");
+    for (auto _ : state) {
+        if (!platform::CaptureScreenToPng(runtime, file, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ShareScreenshotWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace

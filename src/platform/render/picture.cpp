@@ -1,10 +1,14 @@
 #include "platform/render/picture.h"
 
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include "platform/render/drawn_pictures.h"
 
@@ -108,12 +112,68 @@ void RegisterPictureKind(Assets& assets) {
         });
 }
 
+namespace {
+
+// Writes rows of 8-bit RGB or RGBA pixels; false on any failure (libpng reports by jumping back
+// here, so nothing with a destructor lives in this function).
+bool WritePng(FILE* file, const SDL_Surface* s, bool alpha) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // A screenshot is written while the game runs: the quickest compression, one cheap filter,
+    // for a file somewhat larger than the smallest.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s->w), static_cast<png_uint_32>(s->h), 8,
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < s->h; ++y) {
+        png_write_row(
+            png, static_cast<png_const_bytep>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error) {
-    if (surface == nullptr || IMG_SavePNG(surface, path.c_str()) != 0) {
+    auto fail = [&](const std::string& why) {
         if (error != nullptr) {
-            *error = surface == nullptr ? "nothing to save" : IMG_GetError();
+            *error = why;
         }
         return false;
+    };
+    if (surface == nullptr) {
+        return fail("nothing to save");
+    }
+    const bool alpha = surface->format->Amask != 0;
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+    SurfacePtr converted;
+    if (surface->format->format != format) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, format, 0));
+        if (!converted) {
+            return fail(SDL_GetError());
+        }
+    }
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return fail("cannot write " + path);
+    }
+    const bool written = WritePng(file, converted ? converted.get() : surface, alpha);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        return fail("cannot write the picture to " + path);
     }
     return true;
 }

@@ -70,6 +70,12 @@ SurfacePtr Renderer::DrawAndCapture() {
     return screen_.Capture();
 }
 
+const SDL_Surface* Renderer::DrawAndCaptureKept() {
+    DrawFrame();
+    drewFrame_ = frame_;
+    return screen_.CaptureKept();
+}
+
 SDL_Rect Renderer::OpaqueCover(std::span<const UiSystem::Batch> batches) const {
     if (batches.empty() || batches.front().items.empty()) {
         return {};

@@ -52,6 +52,8 @@ class Renderer : public FrameSystem {
     // Draws the scene as it stands, outside the frame loop, and returns the picture (the
     // console's screenshot of a headless run whose last frame was skipped).
     SurfacePtr DrawAndCapture();
+    // The same, read into a picture the screen keeps and reuses: good until the next read.
+    const SDL_Surface* DrawAndCaptureKept();
 
   private:
     struct Record {

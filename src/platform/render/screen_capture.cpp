@@ -19,14 +19,14 @@ bool CaptureScreenToPng(Runtime& runtime, const std::filesystem::path& file, std
     if (ui != nullptr) {
         ui->SetLeftOutTag(std::string(kLeftOutOfCaptures));
     }
-    SurfacePtr shot = renderer->DrawAndCapture();
+    const SDL_Surface* shot = renderer->DrawAndCaptureKept();
     if (ui != nullptr) {
         ui->SetLeftOutTag({});
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path partial = file.string() + ".partial";
-    if (!SavePng(shot.get(), partial.string(), error)) {
+    if (!SavePng(const_cast<SDL_Surface*>(shot), partial.string(), error)) {
         std::filesystem::remove(partial, ec);
         return false;
     }
