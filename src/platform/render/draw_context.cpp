@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -381,7 +382,7 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, const SDL_Vertex* vertices,
+void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, SDL_Vertex* vertices,
                             int count) {
     if (measuring()) {
         if (count <= 0) {
@@ -405,14 +406,13 @@ void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, const SDL
         Cover(BoxAround(ends, 2), true);
         return;
     }
-    std::vector<SDL_Vertex> out(vertices, vertices + count);
-    for (SDL_Vertex& v : out) {
+    for (SDL_Vertex& v : std::span(vertices, static_cast<size_t>(count))) {
         const Vec2 px = ToPixels(world.Apply({v.position.x, v.position.y}));
         v.position = {px.x, px.y};
         v.color.a =
             static_cast<Uint8>(static_cast<float>(v.color.a) * std::clamp(alpha, 0.0f, 1.0f));
     }
-    SDL_RenderGeometry(renderer_, texture, out.data(), count, nullptr, 0);
+    SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
 }
 
 }  // namespace platform

@@ -139,9 +139,9 @@ class DrawContext {
     // A cached texture stretched over the rectangle, tinted by a colour.
     void Blit(const CachedTexture& texture, const Placement& where, Color tint,
               bool additive = false);
-    // Triangles of a mesh in canvas coordinates, through the world transform.
-    void Triangles(SDL_Texture* texture, const Affine& world, const SDL_Vertex* vertices,
-                   int count);
+    // Triangles of a mesh in canvas coordinates, through the world transform. The vertices are
+    // turned into output pixels in place (the caller builds them anew for each draw).
+    void Triangles(SDL_Texture* texture, const Affine& world, SDL_Vertex* vertices, int count);
 
   private:
     void Cover(SDL_Rect box, bool whole);

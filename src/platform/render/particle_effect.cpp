@@ -77,8 +77,9 @@ void ParticleEffect::Draw(DrawContext& context) {
     auto byte = [](float v) {
         return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(particles_.size() * 6);
+    // Kept between draws, so a steady frame allocates nothing.
+    std::vector<SDL_Vertex>& vertices = vertices_;
+    vertices.clear();
     for (const Particle& p : particles_) {
         const float t = std::clamp(p.age / Lifetime, 0.0f, 1.0f);
         const float half = (StartSize + (EndSize - StartSize) * t) * 0.5f;

@@ -54,6 +54,7 @@ class ParticleEffect : public Graphic {
     float carry_ = 0;
     Random random_{1};
     CachedTexture cache_;
+    std::vector<SDL_Vertex> vertices_;
 };
 
 }  // namespace platform

@@ -83,25 +83,28 @@ void Text::Draw(DrawContext& context) {
         return;
     }
     const Rect r = rt->rect();
-    TextStyle style = StyleFor(pixelSize, pxPerUnit);
-    style.wrapWidth = Wrap ? static_cast<int>(r.w * pxPerUnit) : 0;
+    const int wrapWidth = Wrap ? static_cast<int>(r.w * pxPerUnit) : 0;
     // The colour goes into the pixels: a tinted blit takes the software renderer's slowest path,
     // many times the cost of re-rendering a text when its colour changes.
     const ::platform::Color color = drawColor();
     const ::platform::Color rgb{color.r, color.g, color.b, 1};
-    style.face = style.face * rgb;
-    style.outlineColor = style.outlineColor * rgb;
-    style.shadowColor = style.shadowColor * rgb;
+    // The key is made of what the style is made of, so a frame that finds its texture builds no
+    // style (nor the copy of the font's file name in it).
     const uint64_t key = KeyHash()
                              .Add(std::string_view(Content))
-                             .Add(style.fontFile)
+                             .Add(Font)
                              .Add(pixelSize)
-                             .Add(style.wrapWidth)
-                             .Add(style.alignX)
+                             .Add(wrapWidth)
+                             .Add(std::string_view(Alignment))
                              .Add(StyleKey())
                              .Add(rgb)
                              .value();
     if (!cache_.Holds(context.renderer(), key)) {
+        TextStyle style = StyleFor(pixelSize, pxPerUnit);
+        style.wrapWidth = wrapWidth;
+        style.face = style.face * rgb;
+        style.outlineColor = style.outlineColor * rgb;
+        style.shadowColor = style.shadowColor * rgb;
         SurfacePtr pixels = RenderText(Content, style);
         cache_.Set(context.renderer(), context.life(), pixels.get(), key, false);
     }
