@@ -28,4 +28,10 @@ foreach(lib SDL2_ttf harfbuzz freetype SDL2_image png16 z SDL2_mixer SDL2)
     target_link_libraries(PkgConfig::SDL2 INTERFACE ${HALVORN_WEB_PREFIX}/lib/lib${lib}.a)
 endforeach()
 
+# Screenshots are written with libpng itself.
+add_library(PkgConfig::PNG INTERFACE IMPORTED)
+target_include_directories(PkgConfig::PNG INTERFACE ${HALVORN_WEB_PREFIX}/include)
+target_link_libraries(PkgConfig::PNG INTERFACE ${HALVORN_WEB_PREFIX}/lib/libpng16.a
+    ${HALVORN_WEB_PREFIX}/lib/libz.a)
+
 add_library(Threads::Threads INTERFACE IMPORTED)
