@@ -64,7 +64,6 @@ class EndGameController : public platform::Component {
     platform::Sequence DelayedGameOver();
     platform::Sequence TakeSSAndShare();
 
-
   private:
     void FadeInRow(platform::Animator* row);
     void ReportTrophy();

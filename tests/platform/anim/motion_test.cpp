@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-using testsupport::TempFolder;
 using testing::Toolkit;
+using testsupport::TempFolder;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
