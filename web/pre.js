@@ -49,12 +49,28 @@
 
   // The browser's back gesture is the game's back key: one history entry is always there to go
   // back from, put back each time.
+  function onBack() {
+    Module['_halvorn_back']();
+    history.pushState({ halvorn: true }, '');
+  }
+  // The game closed (the back key on the first-start questions does that): what is left to save
+  // is saved, and the page goes back past its own entry to the page before, as a closed app
+  // leaves the player where they were. With no page before it, it says so.
+  Module['halvornClosed'] = function () {
+    Module['halvornRunning'] = false;
+    window.removeEventListener('popstate', onBack);
+    Module['halvornPersist']();
+    var status = document.getElementById('status');
+    if (status) {
+      document.getElementById('status-text').textContent = 'Closed. Reload the page to play again.';
+      document.getElementById('bar').style.display = 'none';
+      status.style.display = '';
+    }
+    history.go(history.state && history.state.halvorn ? -2 : -1);
+  };
   Module['halvornStarted'] = function () {
     history.pushState({ halvorn: true }, '');
-    window.addEventListener('popstate', function () {
-      Module['_halvorn_back']();
-      history.pushState({ halvorn: true }, '');
-    });
+    window.addEventListener('popstate', onBack);
     window.addEventListener('resize', function () {
       var now = pixelSize();
       if (now[0] !== size[0] || now[1] !== size[1]) {

@@ -51,7 +51,12 @@ void Frame() {
     page.lastMs = now;
     page.driver->RunFrame(dt);
     if (page.driver->quit() || page.driver->runtime().quitRequested()) {
+        // A page cannot close itself: the game ends and the page leaves for the one before.
         emscripten_cancel_main_loop();
+        MAIN_THREAD_ASYNC_EM_ASM({
+            if (Module.halvornClosed)
+                Module.halvornClosed();
+        });
     }
 }
 

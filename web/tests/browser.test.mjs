@@ -35,7 +35,7 @@ const kChannelTolerance = 40;
 const kDifferingShare = 0.05;
 
 const report = {};
-let server, browser, page, profile, work;
+let server, browser, page, profile, work, downloads;
 
 function findChromium() {
   if (process.env.HALVORN_CHROMIUM) return process.env.HALVORN_CHROMIUM;
@@ -47,16 +47,30 @@ function findChromium() {
   throw new Error('no chromium on PATH: install Debian\'s chromium or set HALVORN_CHROMIUM');
 }
 
+const origin = () => `http://127.0.0.1:${server.address().port}`;
+// The game is opened from another page, as a player comes from a link: leaving it goes back there.
+const elsewhere = () => `${origin()}/elsewhere`;
+
 async function openPage() {
-  page = await browser.newPage();
-  await page.emulate({
-    viewport: phone,
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/120.0 Mobile Safari/537.36',
-  });
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(`http://127.0.0.1:${server.address().port}/halvorn.html${query}`);
+  if (!page) {
+    page = await browser.newPage();
+    await page.emulate({
+      viewport: phone,
+      userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+        'Chrome/120.0 Mobile Safari/537.36',
+    });
+    page.on('pageerror', (error) => console.error('page error:', error.message));
+  }
+  await page.goto(elsewhere());
+  await page.goto(`${origin()}/halvorn.html${query}`);
   await page.waitForFunction(() => window.Module && Module.halvornRunning, { timeout: 60000 });
+  // How many fingers the page has seen on the screen at once.
+  await page.evaluate(() => {
+    window.mostTouches = 0;
+    Module.canvas.addEventListener('touchstart', (e) => {
+      window.mostTouches = Math.max(window.mostTouches, e.touches.length);
+    });
+  });
 }
 
 // One console command inside the page's game: its reply.
@@ -99,6 +113,11 @@ async function tapAt(x, y) {
 async function tap(path) {
   const { x, y } = await where(path);
   await tapAt(x, y);
+}
+// The browser's back gesture or button.
+async function back() {
+  await page.evaluate(() => history.back());
+  await sleep(300);
 }
 async function swipe(from, to, steps = 8) {
   const a = await pagePoint(from.x, from.y), b = await pagePoint(to.x, to.y);
@@ -174,8 +193,14 @@ before(async () => {
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox cannot start as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // No address but the page's own server resolves: a link the game opens goes nowhere.
+  args.push('--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1');
   browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
     userDataDir: profile, protocolTimeout: 120000 });
+  downloads = join(work, 'downloads');
+  mkdirSync(downloads);
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await openPage();
 });
 
@@ -216,13 +241,34 @@ test('the page fills the phone\'s screen and cannot be zoomed or scrolled', asyn
   assert.match(layout.viewport, /user-scalable=no/);
 });
 
-test('the gate is passed by taps', async () => {
+test('the back gesture on the first-start questions closes the game and leaves the page', async () => {
+  await waitFor('scene', 'gate');
+  await waitFor('visible Gate/Form', 'true');
+  await back();
+  await page.waitForFunction((url) => location.href === url, { timeout: 10000 }, elsewhere());
+  // Nothing was answered, so the next visit asks again.
+  await openPage();
+  await waitFor('scene', 'gate');
+  await waitFor('visible Gate/Form', 'true');
+  assert.equal(await game('pref PlayerAge'), 'ok absent');
+});
+
+test('the gate is passed by taps, its documents open in a new tab', async () => {
   await waitFor('scene', 'gate');
   await waitFor('visible Gate/Form', 'true');
   await sleep(1500);
   await compareWithNative('gate', 'gate', 'wait 1.5');
   // Sound waits for the player's touches, as browsers want: nothing plays before them.
   assert.match(await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none'), /^(none|suspended)$/);
+  // The terms, shipped with the game, open beside it; the game stays where it was.
+  const opened = browser.waitForTarget((t) => t.url().startsWith(`blob:${origin()}/`), { timeout: 10000 });
+  await tap('Gate/Form/Panel/Terms/Read');
+  const terms = await (await opened).page();
+  await terms.waitForFunction(() => document.readyState === 'complete');
+  assert.match(await terms.title(), /Terms of service/);
+  await terms.close();
+  assert.equal(page.url(), `${origin()}/halvorn.html${query}`);
+  await waitFor('scene', 'gate');
   // A tap on the age slider's track, three quarters along, picks an adult age.
   const slider = await where('Gate/Form/Panel/AgeSlider');
   const handle = await where('Gate/Form/Panel/AgeSlider/HandleArea/Handle');
@@ -248,6 +294,8 @@ test('a memory level is played by taps', async () => {
   // Once the level's title has come and gone.
   await sleep(4000);
   await compareWithNative('memory-level', 'memory', 'wait 1\ntap Memory/Screens/MainScreen/Easy\nwait 4');
+  // The level waiting for its first card (the clock ticks, the cards sparkle)...
+  report.memoryLevelFrames = await framesPerSecond();
   const board = 'Memory/Screens/LevelScreen/Container/Layout/Board0';
   const list = (reply) => reply.split('\t').filter(Boolean);
   const byFace = new Map();
@@ -260,15 +308,54 @@ test('a memory level is played by taps', async () => {
     }
   }
   assert.ok(byFace.size > 0);
+  // ...and while its cards turn.
+  const playing = framesPerSecond(3000);
   for (const [face, cards] of byFace) {
     assert.equal(cards.length, 2, face);
     await tap(`${cards[0]}/Body`);
     await tap(`${cards[1]}/Body`);
     await sleep(900);
   }
+  report.memoryPlayFrames = await playing;
   await waitFor('pref Achievementfirst_level', 'int 1', 20000);
-  report.memoryFps = await framesPerSecond();
   await saved();
+});
+
+// A PNG's size, from its header.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+test('sharing the results downloads the picture, or hands it to the browser\'s share sheet', async () => {
+  await tap('Memory/Screens/LevelScreen/GiveUp');
+  const share = 'Memory/Screens/EndGameScreen/Buttons/Share';
+  await waitFor(`visible ${share}`, 'true', 20000);
+  // Once the buttons have come in.
+  await sleep(2500);
+  const canvas = await page.evaluate(() => ({ width: Module.canvas.width, height: Module.canvas.height }));
+  // This browser has no share sheet: the picture of the whole screen is downloaded.
+  await tap(share);
+  const file = join(downloads, 'shared img.png');
+  const end = Date.now() + 10000;
+  while (!existsSync(file) && Date.now() < end) await sleep(100);
+  assert.ok(existsSync(file), `no download in ${downloads}: ${readdirSync(downloads)}`);
+  assert.deepEqual(pngSize(readFileSync(file)), canvas);
+  // A browser that has one, as a phone's does, gets the file itself.
+  await page.evaluate(() => {
+    window.shared = [];
+    Object.defineProperty(navigator, 'canShare', { configurable: true, value: (d) => !!d.files });
+    Object.defineProperty(navigator, 'share', { configurable: true, value: async (d) => {
+      for (const f of d.files) window.shared.push({ name: f.name, type: f.type, bytes: [...new Uint8Array(await f.arrayBuffer())] });
+    } });
+  });
+  await tap(share);
+  await page.waitForFunction(() => window.shared.length > 0, { timeout: 10000 });
+  const [sent] = await page.evaluate(() => window.shared);
+  assert.equal(sent.name, 'shared img.png');
+  assert.equal(sent.type, 'image/png');
+  assert.deepEqual(pngSize(Buffer.from(sent.bytes)), canvas);
+  assert.deepEqual(readdirSync(downloads), ['shared img.png']);
 });
 
 test('a merge move is made by a swipe', async () => {
@@ -288,6 +375,8 @@ test('a merge move is made by a swipe', async () => {
   const centre = await where('Merge/Screens/LevelScreen/Board');
   const reach = 45;
   let after = before;
+  // Frames while the tiles slide.
+  const moving = framesPerSecond(1500);
   for (const [dx, dy] of [[1, 1], [-1, -1], [1, -1], [-1, 1]]) {
     await swipe(centre, { x: centre.x + dx * reach, y: centre.y + dy * reach }, 1);
     await sleep(500);
@@ -295,8 +384,58 @@ test('a merge move is made by a swipe', async () => {
     if (after !== before) break;
   }
   assert.equal(Number(after), Number(before) + 1);
-  report.mergeFps = await framesPerSecond();
+  report.mergeMoveFrames = await moving;
+  // ...and at rest.
+  report.mergeBoardFrames = await framesPerSecond();
   await page.screenshot({ path: join(screenshots, 'web-merge-play.png') });
+});
+
+test('on the merge board only the first finger plays, and the back gesture stays in the game', async () => {
+  const moves = () => value('text Merge/Screens/LevelScreen/Hud/Moves/Value');
+  const board = await where('Merge/Screens/LevelScreen/Board');
+  const centre = await pagePoint(board.x, board.y);
+  // Page pixels: the diagonal strokes of the swipe test, a little longer.
+  const reach = 30;
+  const strokes = [[1, 1], [-1, -1], [1, -1], [-1, 1]];
+  const stroke = async (finger, from, [dx, dy]) => {
+    for (let i = 1; i <= 4; ++i) {
+      await finger.move(from.x + dx * reach * i / 4, from.y + dy * reach * i / 4);
+      await sleep(16);
+    }
+  };
+  const before = await moves();
+  // A second finger's strokes, while the first rests on the board, move nothing.
+  const first = await page.touchscreen.touchStart(centre.x, centre.y);
+  await sleep(50);
+  for (const direction of strokes) {
+    const second = await page.touchscreen.touchStart(centre.x - 40, centre.y);
+    await stroke(second, { x: centre.x - 40, y: centre.y }, direction);
+    await second.end();
+    await sleep(400);
+  }
+  await first.end();
+  assert.equal(await page.evaluate(() => window.mostTouches), 2, 'the page saw two fingers at once');
+  assert.equal(await moves(), before);
+  // The first finger plays while a second one rests.
+  let after = before;
+  for (const direction of strokes) {
+    const finger = await page.touchscreen.touchStart(centre.x, centre.y);
+    const resting = await page.touchscreen.touchStart(centre.x - 40, centre.y);
+    await stroke(finger, centre, direction);
+    await finger.end();
+    await resting.end();
+    await sleep(500);
+    after = await moves();
+    if (after !== before) break;
+  }
+  assert.equal(Number(after), Number(before) + 1);
+
+  // The back key means nothing to the games: the page stays, and stays ready for the next one.
+  await back();
+  await back();
+  assert.equal(page.url(), `${origin()}/halvorn.html${query}`);
+  assert.equal(await page.evaluate(() => Module.halvornRunning && history.state?.halvorn), true);
+  await waitFor('scene', 'merge');
 });
 
 test('the settings change the language', async () => {
@@ -335,15 +474,27 @@ test('a reload keeps the age, the records and the language', async () => {
   await waitFor('scene', 'memory', 20000);
 });
 
-// requestAnimationFrame timing over two seconds: frames per second as the page shows them.
-async function framesPerSecond() {
-  return page.evaluate(() => new Promise((done) => {
-    const times = [];
+// requestAnimationFrame timing over two seconds: frames per second as the page shows them, and
+// how long the game's own part of a frame took (its median and its 95th percentile, in ms).
+async function framesPerSecond(ms = 2000) {
+  return page.evaluate((ms) => new Promise((done) => {
+    const times = [], work = [];
+    let began = 0;
+    Module.preMainLoop = () => { began = performance.now(); };
+    Module.postMainLoop = () => { work.push(performance.now() - began); };
     const step = (t) => {
       times.push(t);
-      if (t - times[0] < 2000) requestAnimationFrame(step);
-      else done(Math.round(10 * (times.length - 1) * 1000 / (t - times[0])) / 10);
+      if (t - times[0] < ms) {
+        requestAnimationFrame(step);
+        return;
+      }
+      delete Module.preMainLoop;
+      delete Module.postMainLoop;
+      work.sort((a, b) => a - b);
+      const at = (q) => Math.round(10 * work[Math.min(work.length - 1, Math.floor(q * work.length))]) / 10;
+      done({ fps: Math.round(10 * (times.length - 1) * 1000 / (t - times[0])) / 10,
+        frameMs: at(0.5), frameMs95: at(0.95) });
     };
     requestAnimationFrame(step);
-  }));
+  }), ms);
 }

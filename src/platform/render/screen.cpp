@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+// web/library.js: puts the given rectangles of a 32-bit RGBX frame onto the page's canvas.
+extern "C" void halvorn_present(const void* pixels, int pitch, int width, int height,
+                                const SDL_Rect* areas, int count);
+#endif
+
 namespace platform {
 
 std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* error) {
@@ -172,7 +178,16 @@ void Screen::Present(std::span<const SDL_Rect> areas) {
     // The software renderer draws into the window's own surface: once its queue is drawn, the
     // changed rectangles are all the window needs to be sent.
     SDL_RenderFlush(renderer_);
+#ifdef __EMSCRIPTEN__
+    // SDL would copy the whole frame into the canvas, whichever rectangles it is given.
+    const SDL_Surface* frame = SDL_GetWindowSurface(window_);
+    if (frame != nullptr) {
+        halvorn_present(frame->pixels, frame->pitch, frame->w, frame->h, areas.data(),
+                        static_cast<int>(areas.size()));
+    }
+#else
     SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size()));
+#endif
 }
 
 }  // namespace platform
