@@ -172,6 +172,8 @@ platform::Sequence CardBoardController::MatchFound() {
     first->SetInteractable(false);
     first->PlayMatchSound();
     second->SetInteractable(false);
+    first->Celebrate();
+    second->Celebrate();
 
     int& hidden = LevelData.pairsPerBoard[static_cast<size_t>(boardInPlay)];
     --hidden;

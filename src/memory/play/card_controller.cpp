@@ -2,6 +2,7 @@
 
 #include "memory/play/card_button.h"
 #include "platform/anim/animator.h"
+#include "platform/anim/motion_player.h"
 #include "platform/core/object.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -27,6 +28,7 @@ void CardController::Describe(platform::ClassBuilder<CardController>& c) {
     c.Operation("FlipShow", &CardController::FlipShow);
     c.Operation("FlipHide", &CardController::FlipHide);
     c.Operation("PlayMatchSound", &CardController::PlayMatchSound);
+    c.Operation("Celebrate", &CardController::Celebrate);
     c.Operation("SetInteractable", &CardController::SetInteractable);
     c.Operation("ToggleMaterials", &CardController::ToggleMaterials);
     c.Operation("SetCharacter", &CardController::SetCharacter);
@@ -84,6 +86,12 @@ void CardController::FlipHide() {
 
 void CardController::PlayMatchSound() {
     PlaySoundUpwards(object(), audioMatch);
+}
+
+void CardController::Celebrate() {
+    if (auto* pop = object().GetComponent<platform::MotionPlayer>()) {
+        pop->Play();
+    }
 }
 
 void CardController::SetInteractable(bool value) {

@@ -30,6 +30,8 @@ class CardController : public platform::Component {
     void FlipShow();
     void FlipHide();
     void PlayMatchSound();
+    // A found pair's little celebration: the MotionPlayer on the card, if the card has one.
+    void Celebrate();
     void SetInteractable(bool value);
     void ToggleMaterials(bool interactable);
     void SetCharacter(const platform::Picture* inputSprite);
