@@ -22,8 +22,8 @@ std::string Quoted(const std::string& text) {
 class Game {
   public:
     Game(const std::string& scene, const std::filesystem::path& data)
-        : session_({HALVORN_EXECUTABLE, "--headless", "--scene", scene, "--data-dir",
-                    data.string(), "--console"}) {}
+        : session_({HALVORN_EXECUTABLE, "--headless", "--scene", scene, "--data-dir", data.string(),
+                    "--console"}) {}
 
     std::string Ok(const std::string& command) {
         const std::string reply = session_.Ask(command);
@@ -66,8 +66,8 @@ void ExpectSounds(const Game& game, const std::map<std::string, std::string>& ex
         const auto found = game.heard.find(action);
         ASSERT_NE(found, game.heard.end()) << action << " was not played";
         EXPECT_TRUE(Lists(found->second, clip))
-            << action << " should sound " << clip << ", played: "
-            << testing::PrintToString(found->second);
+            << action << " should sound " << clip
+            << ", played: " << testing::PrintToString(found->second);
         distinct.insert(clip);
     }
     EXPECT_EQ(distinct.size(), expected.size()) << "two actions share a sound";
@@ -101,17 +101,17 @@ TEST_F(ActionSounds, TheGateAnswersItsSliderBoxesLinksAndContinue) {
     Game game("gate", data_.path());
     game.Ok("frames 3");
     const std::string panel = "Gate/Form/Panel/";
-    const std::vector<std::string> slider =
-        consoletest::ListOf("ok " + game.Ok("where " + panel + "AgeSlider"));
-    ASSERT_EQ(slider.size(), 2u);
-    const std::string y = slider[1];
-    game.Act("slider", {"drag 100 " + y + " 900 " + y});
+    // From the middle of the track to the right: an adult's age.
+    const std::string centre = game.Ok("where " + panel + "AgeSlider");  // "X Y"
+    const int x = std::stoi(centre);
+    const std::string y = centre.substr(centre.find(' ') + 1);
+    game.Act("slider", {"drag " + centre + " " + std::to_string(x + 260) + " " + y + " 20"});
     game.Act("box", {"tap " + panel + "Terms/Box"});
     game.Act("link", {"tap " + panel + "Terms/Read"});
     game.Ok("tap " + panel + "Privacy/Box");
     game.Act("continue", {"tap " + panel + "Confirm"});
-    ExpectSounds(game,
-                 {{"slider", "slide"}, {"box", "check"}, {"link", "link"}, {"continue", "confirm"}});
+    ExpectSounds(
+        game, {{"slider", "slide"}, {"box", "check"}, {"link", "link"}, {"continue", "confirm"}});
 }
 
 TEST_F(ActionSounds, MemoryAnswersAClearedLevelAFullRunANewBestAndALossByFlips) {
@@ -165,10 +165,13 @@ TEST_F(ActionSounds, MergeAnswersThePhaserAndAGameOver) {
     game.Ok("frames 3");
     game.Ok("tap Merge/Screens/MainScreen/Play");
     game.Ok("wait 1");
+    // The toggle plays the clip of the state before the press, so the scene gives the press that
+    // switches the phaser on its own sound through the "off" clip.
     game.Act("phaser on", {"tap Merge/Screens/LevelScreen/Phaser"});
     game.Act("phaser off", {"tap Merge/Screens/LevelScreen/Phaser"});
     game.Act("game over", {"call Merge/Screens/LevelScreen GameControllerTovik EndGame", "wait 1"});
-    ExpectSounds(game, {{"phaser on", "phaser-on"}, {"phaser off", "click"}, {"game over", "game-over"}});
+    ExpectSounds(game,
+                 {{"phaser on", "phaser-on"}, {"phaser off", "click"}, {"game over", "game-over"}});
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ constexpr float kMatchDelay = 0.5f;
 constexpr float kMismatchDelay = 0.75f;
 constexpr float kNextBoardDelay = 0.25f;
 constexpr float kLevelEndDelay = 0.7f;
+// The last board of a level starts to leave this long before the level's end is reported.
+constexpr float kLastBoardLeaves = 0.3f;
 constexpr int kVibrateMs = 10;
 const char* const kCardTag = "GameCard";
 
@@ -59,6 +61,7 @@ void CardBoardController::Describe(platform::ClassBuilder<CardBoardController>& 
     c.Field("paused", &CardBoardController::paused);
     c.Field("matchedPairs", &CardBoardController::matchedPairs);
     c.Field("CurrentMode", &CardBoardController::CurrentMode);
+    c.Field("ClearedMotion", &CardBoardController::ClearedMotion);
     c.Operation("InitLevel", &CardBoardController::InitLevel);
     c.Operation("RequestFlip", &CardBoardController::RequestFlip);
     c.Operation("AdvanceBoard", &CardBoardController::AdvanceBoard);
@@ -78,6 +81,10 @@ void CardBoardController::Awake() {
             LevelController = levelScreen->GetComponent<::LevelController>();
         }
     }
+}
+
+void CardBoardController::OnDisable() {
+    leaving_.Finish();
 }
 
 void CardBoardController::InitLevel(int requestedLevel, std::string Mode) {
@@ -187,15 +194,24 @@ platform::Sequence CardBoardController::MatchFound() {
 
     ++boardInPlay;
     object().SendMessageUpwards("FlippedCard", true);
+    platform::Object* cleared = object().child(static_cast<size_t>(boardInPlay - 1));
     if (boardInPlay < static_cast<int>(LevelData.pairsPerBoard.size())) {
+        if (cleared != nullptr) {
+            leaving_.Start(runtime(), *cleared, ClearedMotion);
+        }
         co_await platform::WaitSeconds{kNextBoardDelay};
-        if (platform::Object* cleared = object().child(static_cast<size_t>(boardInPlay - 1))) {
+        leaving_.Finish();
+        if (cleared != nullptr) {
             cleared->SetActive(false);
         }
         AdvanceBoard();
         co_return;
     }
-    co_await platform::WaitSeconds{kLevelEndDelay};
+    co_await platform::WaitSeconds{kLevelEndDelay - kLastBoardLeaves};
+    if (cleared != nullptr) {
+        leaving_.Start(runtime(), *cleared, ClearedMotion);
+    }
+    co_await platform::WaitSeconds{kLastBoardLeaves};
     PreferenceKeys::AddToCounter(
         runtime().prefs(), PreferenceKeys::Compose(CurrentMode, PreferenceKeys::kMatchedPairs),
         matchedPairs);

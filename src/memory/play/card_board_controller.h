@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/motion.h"
+#include "platform/anim/motion_run.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
 #include "platform/core/reflection.h"
@@ -35,6 +37,9 @@ class CardBoardController : public platform::Component {
     platform::Random random;
     int matchedPairs = 0;
     std::string CurrentMode;
+    // How a cleared board leaves: played while the next board waits to open, or before the
+    // level's end is reported; the timing of play stays the same with or without it.
+    const platform::Motion* ClearedMotion = nullptr;
 
     void InitLevel(int requestedLevel, std::string Mode);
     void RequestFlip(platform::Object* card);
@@ -48,6 +53,7 @@ class CardBoardController : public platform::Component {
     platform::Sequence MatchFound();
 
     void Awake() override;
+    void OnDisable() override;
 
   private:
     std::vector<const platform::Picture*> SelectedCards(int pairs);
@@ -57,4 +63,5 @@ class CardBoardController : public platform::Component {
     void OpenBoardForTaps(int board);
 
     int wrongGuesses_ = 0;  // pairs turned that did not match, this level
+    platform::MotionRun leaving_;
 };

@@ -1,6 +1,7 @@
 #include "memory/play/card_controller.h"
 
 #include "memory/play/card_button.h"
+#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/motion_player.h"
 #include "platform/core/object.h"
@@ -24,6 +25,11 @@ void CardController::Describe(platform::ClassBuilder<CardController>& c) {
     c.Field("flipped", &CardController::flipped);
     c.Field("audioFlip", &CardController::audioFlip);
     c.Field("audioMatch", &CardController::audioMatch);
+    c.Field("Mover", &CardController::Mover);
+    c.Field("TurnMotion", &CardController::TurnMotion);
+    c.Field("FoundMotion", &CardController::FoundMotion);
+    c.Field("FoundSparkle", &CardController::FoundSparkle);
+    c.Field("FoundSparkleCount", &CardController::FoundSparkleCount);
     c.Operation("CardClicked", &CardController::CardClicked);
     c.Operation("FlipShow", &CardController::FlipShow);
     c.Operation("FlipHide", &CardController::FlipHide);
@@ -77,11 +83,13 @@ void CardController::CardClicked() {
 void CardController::FlipShow() {
     PlaySoundUpwards(object(), audioFlip);
     Fire(object(), "Reveal");
+    Move(TurnMotion);
 }
 
 void CardController::FlipHide() {
     PlaySoundUpwards(object(), audioFlip);
     Fire(object(), "Conceal");
+    Move(TurnMotion);
 }
 
 void CardController::PlayMatchSound() {
@@ -89,8 +97,17 @@ void CardController::PlayMatchSound() {
 }
 
 void CardController::Celebrate() {
-    if (auto* pop = object().GetComponent<platform::MotionPlayer>()) {
-        pop->Play();
+    Move(FoundMotion);
+    const platform::AnimationSystem* animation = platform::AnimationSystem::Of(runtime());
+    const bool reduced = animation != nullptr && animation->reducedMotion();
+    if (FoundSparkle != nullptr && !reduced) {
+        FoundSparkle->Emit(FoundSparkleCount);
+    }
+}
+
+void CardController::Move(const platform::Motion* motion) {
+    if (Mover != nullptr && motion != nullptr) {
+        Mover->PlayMotion(motion);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/anim/motion.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/component.h"
 #include "platform/core/reflection.h"
@@ -8,6 +9,11 @@
 
 // One card of a level layout. It only shows and asks: the card board decides whether a tap is
 // taken, whether two cards match and when a card turns back.
+namespace platform {
+class MotionPlayer;
+class ParticleEffect;
+}  // namespace platform
+
 class CardController : public platform::Component {
     PLATFORM_COMPONENT(CardController);
 
@@ -25,12 +31,20 @@ class CardController : public platform::Component {
     bool flipped = false;
     const platform::SoundClip* audioFlip = nullptr;
     const platform::SoundClip* audioMatch = nullptr;
+    // Motion laid over the card's own animations, played by Mover: the lift of a turn (up off
+    // the table, its shadow left below) and the pop of a found pair, with a burst of FoundSparkle
+    // unless the player asked for reduced motion.
+    platform::MotionPlayer* Mover = nullptr;
+    const platform::Motion* TurnMotion = nullptr;
+    const platform::Motion* FoundMotion = nullptr;
+    platform::ParticleEffect* FoundSparkle = nullptr;
+    int FoundSparkleCount = 16;
 
     void CardClicked();
     void FlipShow();
     void FlipHide();
     void PlayMatchSound();
-    // A found pair's little celebration: the MotionPlayer on the card, if the card has one.
+    // A found pair's little celebration.
     void Celebrate();
     void SetInteractable(bool value);
     void ToggleMaterials(bool interactable);
@@ -41,4 +55,5 @@ class CardController : public platform::Component {
 
   private:
     platform::Sequence FitFrameAndShow();
+    void Move(const platform::Motion* motion);
 };
