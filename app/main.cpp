@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "cli/console_hooks.h"
 #include "cli/options.h"
+#include "frame/app_icon.h"
 #include "platform/audio/audio_device.h"
 #include "platform/automation/console.h"
 #include "platform/core/log.h"
@@ -17,6 +19,7 @@
 #include "platform/render/driver.h"
 #include "platform/render/picture.h"
 #include "platform/services/app_services.h"
+#include "platform/window/window_placement.h"
 #include "registry/register_all.h"
 #ifdef __EMSCRIPTEN__
 #include "web/browser.h"
@@ -47,9 +50,35 @@ uint64_t ClockStartFor(const Options& options) {
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-int RunPlain(const Options& options, platform::Driver& driver) {
+// The data of an installed game lies beside its binary (bin/../share/halvorn/assets); a game run
+// from its build tree reads the source tree's.
+std::filesystem::path AssetRoot() {
+    std::error_code ec;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed =
+            binary.parent_path().parent_path() / HALVORN_INSTALLED_ASSETS;
+        if (std::filesystem::is_directory(installed, ec)) {
+            return installed;
+        }
+    }
+    return HALVORN_SOURCE_ASSETS;
+}
+
+// The window's place, size and fullscreen state live in a small file beside the store.
+std::filesystem::path WindowFile(const std::filesystem::path& dataDir) {
+    return dataDir / "window.json";
+}
+
+int RunPlain(const Options& options, platform::Driver& driver,
+             const std::filesystem::path& dataDir) {
     if (!options.headless) {
         driver.RunWindow();
+        std::string error;
+        if (!platform::WriteWindowState(WindowFile(dataDir), driver.screen()->windowState(),
+                                        error)) {
+            platform::log::Warning("the window's place is not kept: " + error);
+        }
         return 0;
     }
     for (int frame = 0; frame < options.frames && !driver.runtime().quitRequested(); ++frame) {
@@ -103,7 +132,7 @@ int main(int argc, char** argv) {
     auto prefs = platform::Preferences::Open(dataDir / "prefs.sqlite");
 
     platform::RuntimeOptions runtimeOptions;
-    runtimeOptions.assetRoot = HALVORN_SOURCE_ASSETS;
+    runtimeOptions.assetRoot = AssetRoot();
     runtimeOptions.seed = SeedFor(options);
     runtimeOptions.clockStartMs = ClockStartFor(options);
     platform::Runtime runtime(AllComponents(), runtimeOptions);
@@ -115,6 +144,21 @@ int main(int argc, char** argv) {
     driverOptions.screen.height = options.height > 0 ? options.height
                                   : options.headless ? 1920
                                                      : 960;
+    platform::SurfacePtr icon;
+    if (!options.headless) {
+        icon = DrawAppIcon(64);
+        driverOptions.screen.icon = icon.get();
+        // A size on the command line is taken as it is; otherwise the window opens where the last
+        // one closed, or fitted to the display the first time.
+        driverOptions.screen.fitDisplay = options.width == 0;
+        if (options.width == 0) {
+            std::string problem;
+            driverOptions.screen.kept = platform::ReadWindowState(WindowFile(dataDir), problem);
+            if (!problem.empty()) {
+                platform::log::Warning(problem);
+            }
+        }
+    }
     platform::Driver driver(runtime, driverOptions);
     if (!driver.ok()) {
         std::fprintf(stderr, "halvorn: no screen: %s\n%s", driver.error().c_str(),
@@ -147,7 +191,7 @@ int main(int argc, char** argv) {
     RunInBrowser(driver, prefs.get());
 #endif
     if (!automated) {
-        return RunPlain(options, driver);
+        return RunPlain(options, driver, dataDir);
     }
     platform::Console console(runtime, MakeConsoleHooks(driver));
     if (options.console) {

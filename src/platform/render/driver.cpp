@@ -13,6 +13,20 @@
 
 namespace platform {
 
+namespace {
+
+// F11, and Alt+Enter, switch the window between fullscreen and its place on the desktop.
+bool IsFullscreenKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key == SDLK_F11 ||
+           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+}  // namespace
+
 Driver::Driver(Runtime& runtime, DriverOptions options) : runtime_(runtime) {
     if (options.drawing) {
         screen_ = Screen::Open(options.screen, &error_);
@@ -52,8 +66,13 @@ void Driver::PollEvents() {
         if (event.type == SDL_QUIT) {
             quit_ = true;
         }
+        if (IsFullscreenKey(event)) {
+            screen_->ToggleFullscreen();
+            continue;  // the window's key, not the game's: Alt+Enter presses no button
+        }
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+                                              event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                                              event.window.event == SDL_WINDOWEVENT_MOVED)) {
             screen_->Refresh();
             if (renderer_) {
                 renderer_->Invalidate();

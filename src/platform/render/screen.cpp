@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 // web/library.js: puts the given rectangles of a 32-bit RGBX frame onto the page's canvas.
@@ -10,6 +12,74 @@ extern "C" void halvorn_present(const void* pixels, int pitch, int width, int he
 #endif
 
 namespace platform {
+
+namespace {
+
+// The usable area of every display, the first display first.
+std::vector<WindowRect> UsableAreas() {
+    std::vector<WindowRect> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+            areas.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    return areas;
+}
+
+// The desktop's own display server, so SDL does not probe the others and print their complaints
+// (a missing Wayland runtime folder) on the player's terminal. A player's SDL_VIDEODRIVER wins.
+// False when there is no display server to ask.
+bool ChooseVideoDriver() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != 0;
+    };
+#ifdef __EMSCRIPTEN__
+    return true;  // the page is the display
+#endif
+    if (set("SDL_VIDEODRIVER")) {
+        return true;
+    }
+    if (set("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, set("DISPLAY") ? "wayland,x11" : "wayland");
+        return true;
+    }
+    if (set("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return true;
+    }
+    return false;
+}
+
+// Where the window is, as a new window is placed: a window manager puts the frame's corner, not
+// the drawing area's, where it is asked to (so a kept place does not creep by the title bar's
+// height from run to run); the size is the drawing area's.
+WindowRect CurrentPlace(SDL_Window* window) {
+    WindowRect place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
+    return place;
+}
+
+WindowRect PlaceWindow(const ScreenOptions& options) {
+    const std::vector<WindowRect> areas = UsableAreas();
+    if (options.kept) {
+        return RestoredWindow(options.kept->rect, areas);
+    }
+    if (options.fitDisplay && !areas.empty()) {
+        return FirstWindow(areas.front(), options.width, options.height);
+    }
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            options.width, options.height};
+}
+
+}  // namespace
 
 std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* error) {
     std::unique_ptr<Screen> screen(new Screen());
@@ -31,6 +101,12 @@ std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* 
             return fail("no software renderer");
         }
     } else {
+        if (!ChooseVideoDriver()) {
+            if (error != nullptr) {
+                *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+            }
+            return nullptr;
+        }
         // The frame is drawn in software: the window shows it as it is, sending only what a frame
         // repainted, rather than through a texture that is uploaded and drawn whole each time.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
@@ -44,18 +120,25 @@ std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* 
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
             return fail("no display to open a window on");
         }
+        const WindowRect place = PlaceWindow(options);
 #ifdef __EMSCRIPTEN__
         // In a page the window is the canvas, sized in the screen's own pixels by the page
         // (which scales it to fill the viewport): SDL's drawing into a canvas knows no density.
         const Uint32 flags = 0;
 #else
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options.kept && options.kept->fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
 #endif
-        screen->window_ =
-            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, flags);
+        screen->window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width,
+                                           place.height, flags);
         if (screen->window_ == nullptr) {
             return fail("no window");
+        }
+        screen->windowed_ = place;
+        if (options.icon != nullptr) {
+            SDL_SetWindowIcon(screen->window_, options.icon);
         }
         screen->renderer_ = SDL_CreateRenderer(screen->window_, -1, SDL_RENDERER_SOFTWARE);
         if (screen->renderer_ == nullptr) {
@@ -98,6 +181,32 @@ void Screen::Measure() {
 
 void Screen::Refresh() {
     Measure();
+    if (window_ != nullptr && !fullscreen()) {
+        windowed_ = CurrentPlace(window_);
+    }
+}
+
+bool Screen::fullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Screen::ToggleFullscreen() {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (!fullscreen()) {
+        Refresh();  // the place to come back to
+    }
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Measure();
+}
+
+WindowState Screen::windowState() const {
+    WindowState state{windowed_, fullscreen()};
+    if (window_ != nullptr && !state.fullscreen) {
+        state.rect = CurrentPlace(window_);
+    }
+    return state;
 }
 
 bool Screen::Resize(int width, int height) {

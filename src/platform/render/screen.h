@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/surface.h"
+#include "platform/window/window_placement.h"
 
 namespace platform {
 
@@ -15,7 +17,14 @@ struct ScreenOptions {
     bool headless = true;
     int width = 1080;  // the window's size in points, or the off-screen picture's in pixels
     int height = 1920;
-    std::string title = "halvorn";
+    // A window: width and height are the preferred size, fitted to the display (FirstWindow);
+    // off, they are taken as they are and the window is centred.
+    bool fitDisplay = false;
+    // A window kept from an earlier run: opened where it was (RestoredWindow), fullscreen if it
+    // was. It wins over the size above.
+    std::optional<WindowState> kept;
+    std::string title = "Halvorn";
+    SDL_Surface* icon = nullptr;  // the window's icon, when there is one
     // The canvases keep the reference aspect, the bands beside or above them stay dark. Off by
     // default: the canvases fill every shape of screen and adapt their layouts to it.
     bool letterbox = false;
@@ -52,6 +61,13 @@ class Screen {
     // texture made for the old size is dropped, since the drawing surface is made anew.
     bool Resize(int width, int height);
 
+    // Fullscreen on the window's display and back (a headless screen has neither).
+    bool fullscreen() const;
+    void ToggleFullscreen();
+    // What the next run needs to open the window as it is now: its place and size out of
+    // fullscreen (the last ones before, while fullscreen), and whether it is fullscreen.
+    WindowState windowState() const;
+
     // The frame drawn so far, as 24-bit RGB without alpha.
     SurfacePtr Capture() const;
     // The same into a picture the screen keeps and reuses (made again only for a new size):
@@ -74,6 +90,7 @@ class Screen {
     SurfacePtr kept_;    // CaptureKept's picture
     std::shared_ptr<void> life_;
     bool videoStarted_ = false;
+    WindowRect windowed_;  // the window out of fullscreen, kept while fullscreen
     int width_ = 0;
     int height_ = 0;
     SDL_Rect viewport_{};
