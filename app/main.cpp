@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
 
     platform::RuntimeOptions runtimeOptions;
     runtimeOptions.assetRoot = AssetRoot();
+    platform::log::Info("assets: " + runtimeOptions.assetRoot.string());
     runtimeOptions.seed = SeedFor(options);
     runtimeOptions.clockStartMs = ClockStartFor(options);
     platform::Runtime runtime(AllComponents(), runtimeOptions);
