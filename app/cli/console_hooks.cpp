@@ -23,6 +23,8 @@ std::optional<platform::Key> KeyNamed(std::string_view name) {
         return platform::Key::D;
     if (name == "escape")
         return platform::Key::Escape;
+    if (name == "enter")
+        return platform::Key::Enter;
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "shared/language_controller.h"
 #include "shared/play_cues.h"
 #include "shared/player_notice.h"
+#include "shared/quit_dialog.h"
 #include "shared/reduce_motion_switch.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
@@ -25,4 +26,5 @@ void RegisterSharedComponents(platform::ClassRegistry& registry) {
     registry.Add<ReduceMotionSwitch>();
     registry.Add<PlayCues>();
     registry.Add<PlayerNotice>();
+    registry.Add<QuitDialog>();
 }

@@ -152,7 +152,7 @@ std::span<const Console::Command> Console::Commands() {
         {"where", "PATH", 1, 1, &Console::Where},
         {"tap-at", "X Y", 2, 2, &Console::TapAt},
         {"drag", "X1 Y1 X2 Y2 [FRAMES]", 4, 5, &Console::Drag},
-        {"key", "w|a|s|d|escape", 1, 1, &Console::Key},
+        {"key", "w|a|s|d|escape|enter", 1, 1, &Console::Key},
         {"text", "PATH", 1, 1, &Console::Text},
         {"visible", "PATH", 1, 1, &Console::Visible},
         {"exists", "PATH", 1, 1, &Console::Exists},
@@ -385,7 +385,7 @@ Reply Console::Drag(const Words& w) {
 }
 
 Reply Console::Key(const Words& w) {
-    static const char* const kKeys[] = {"w", "a", "s", "d", "escape"};
+    static const char* const kKeys[] = {"w", "a", "s", "d", "escape", "enter"};
     if (std::find(std::begin(kKeys), std::end(kKeys), w[1]) == std::end(kKeys)) {
         return Unrunnable("no key is called " + w[1]);
     }

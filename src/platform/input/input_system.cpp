@@ -44,6 +44,14 @@ void InputSystem::InjectKey(Key key) {
     queue_.push_back(p);
 }
 
+void InputSystem::InjectWheel(Vec2 pixel, float notches) {
+    Pending p;
+    p.isWheel = true;
+    p.position = pixel;
+    p.notches = notches;
+    queue_.push_back(p);
+}
+
 void InputSystem::HandleEvent(const SDL_Event& event, Vec2 pixelsPerPoint, Vec2 outputSize) {
     auto mouse = [&](int x, int y) {
         return Vec2{static_cast<float>(x) * pixelsPerPoint.x,
@@ -68,6 +76,15 @@ void InputSystem::HandleEvent(const SDL_Event& event, Vec2 pixelsPerPoint, Vec2 
                 } else {
                     hover_ = at;
                 }
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID && event.wheel.y != 0) {
+                // SDL counts away from the user as positive; a list goes down the other way.
+                const float notches = static_cast<float>(
+                    event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y
+                                                                    : -event.wheel.y);
+                InjectWheel(mouse(event.wheel.mouseX, event.wheel.mouseY), notches);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -121,6 +138,10 @@ void InputSystem::HandleEvent(const SDL_Event& event, Vec2 pixelsPerPoint, Vec2 
                     case SDLK_AC_BACK:
                         InjectKey(Key::Escape);
                         break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        InjectKey(Key::Enter);
+                        break;
                     default:
                         break;
                 }
@@ -140,6 +161,7 @@ void InputSystem::BeginFrame(Runtime&) {
         t.delta = {};
     }
     keysDown_.clear();
+    wheel_.reset();
 
     std::vector<Pending> later;
     std::set<int> changed;   // touches that already changed phase this frame
@@ -147,6 +169,10 @@ void InputSystem::BeginFrame(Runtime&) {
     for (const Pending& p : queue_) {
         if (p.isKey) {
             keysDown_.insert(p.key);
+            continue;
+        }
+        if (p.isWheel) {
+            wheel_ = Wheel{p.position, (wheel_ ? wheel_->notches : 0) + p.notches};
             continue;
         }
         if (deferred.contains(p.id)) {

@@ -24,8 +24,9 @@ struct Touch {
     Vec2 delta;  // moved since the previous frame
 };
 
-// The keys games ask about. Escape is also the phone's back key.
-enum class Key { W, A, S, D, Escape };
+// The keys games ask about. Escape is also the phone's back key; Enter presses a dialog's default
+// button.
+enum class Key { W, A, S, D, Escape, Enter };
 
 // Input for the frame: the touches and the keys that went down. Window events and injected
 // events (tests, the automation console) go into one queue and become this frame's state at the
@@ -46,6 +47,13 @@ class InputSystem : public FrameSystem {
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
     // Where the mouse rests with no button held (for highlighting), when there is a mouse.
     std::optional<Vec2> hoverPosition() const { return hover_; }
+    // The mouse wheel in this frame: where the pointer was and by how many notches it turned,
+    // positive towards the user (down a list), the frame's turns added up.
+    struct Wheel {
+        Vec2 position;
+        float notches = 0;
+    };
+    std::optional<Wheel> wheel() const { return wheel_; }
 
     // --- Injection: the same path a player's events take ----------------------------------------
     void InjectTouch(int id, TouchPhase phase, Vec2 pixel);
@@ -53,6 +61,7 @@ class InputSystem : public FrameSystem {
     void InjectTouchMoved(int id, Vec2 pixel) { InjectTouch(id, TouchPhase::Moved, pixel); }
     void InjectTouchEnded(int id, Vec2 pixel) { InjectTouch(id, TouchPhase::Ended, pixel); }
     void InjectKey(Key key);
+    void InjectWheel(Vec2 pixel, float notches);
 
     // A window event. Mouse coordinates come in window points; pixelsPerPoint converts them
     // (a high-density screen has more pixels than points). outputHeight flips y.
@@ -68,6 +77,8 @@ class InputSystem : public FrameSystem {
   private:
     struct Pending {
         bool isKey = false;
+        bool isWheel = false;
+        float notches = 0;
         Key key = Key::W;
         int id = 0;
         TouchPhase phase = TouchPhase::Began;
@@ -80,6 +91,7 @@ class InputSystem : public FrameSystem {
     std::set<Key> keysDown_;
     std::map<std::pair<int64_t, int64_t>, int> fingers_;  // SDL touch and finger ids to ours
     std::optional<Vec2> hover_;
+    std::optional<Wheel> wheel_;
     bool multiTouch_ = true;
 };
 

@@ -31,9 +31,11 @@ void ScrollRect::Describe(ClassBuilder<ScrollRect>& c) {
     c.Field("DecelerationRate", &ScrollRect::DecelerationRate);
     c.Field("FitContent", &ScrollRect::FitContent);
     c.Field("NormalizedPosition", &ScrollRect::NormalizedPosition);
+    c.Field("WheelStep", &ScrollRect::WheelStep);
     c.Operation("SetNormalizedPosition", &ScrollRect::SetNormalizedPosition);
     c.Operation("GetNormalizedPosition", &ScrollRect::GetNormalizedPosition);
     c.Operation("ScrollToTop", &ScrollRect::ScrollToTop);
+    c.Operation("Scroll", &ScrollRect::Scroll);
 }
 
 std::optional<ScrollRect::Span> ScrollRect::Measure() const {
@@ -239,6 +241,20 @@ void ScrollRect::OnPointerDown(const PointerEvent& event) {
     grabOffset_ = std::clamp(now->offset, 0.0f, now->range);
     samples_.clear();
     Remember(grabOffset_);
+}
+
+void ScrollRect::Scroll(float notches) {
+    if (dragging_ || !Vertical || !IsInteractable() || Content == nullptr) {
+        return;
+    }
+    const auto now = Measure();
+    if (!now) {
+        return;
+    }
+    velocity_ = 0;
+    const float target = std::clamp(now->offset + notches * WheelStep, 0.0f, now->range);
+    MoveTo(target, *now);
+    ShowPosition(target, now->range);
 }
 
 void ScrollRect::OnDrag(const PointerEvent& event) {

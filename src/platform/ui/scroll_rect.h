@@ -42,8 +42,14 @@ class ScrollRect : public Selectable {
     // a new value written from outside (a scene file, code) is taken at the next layout.
     float NormalizedPosition = 0;
 
+    // How far one notch of a mouse wheel moves the content, in the units of Content's parent.
+    float WheelStep = 120;
+
     // Jumps there at once and stops any coasting.
     void SetNormalizedPosition(float position);
+    // A mouse wheel turned by this many notches over the list, positive towards its bottom:
+    // the content moves up that many steps, as far as its end, and any coasting stops.
+    void Scroll(float notches);
     float GetNormalizedPosition() { return NormalizedPosition; }
     void ScrollToTop() { SetNormalizedPosition(0); }
 

@@ -13,6 +13,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/picture.h"
 #include "platform/render/text_material.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -60,6 +61,7 @@ void RegisterToolkitComponents(ClassRegistry& registry) {
     registry.Add<ScrollRect>();
     registry.Add<Dropdown>();
     registry.Add<Dialog>();
+    registry.Add<BackKey>();
     registry.Add<Animator>();
     registry.Add<MotionPlayer>();
     registry.Add<PressMotion>();

@@ -6,12 +6,14 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/input/input_system.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace platform {
 
@@ -271,7 +273,46 @@ void UiSystem::BeginFrame(Runtime&) {
         return;
     }
     Dispatch();
+    DispatchWheel();
+    DispatchKeys();
     Hover();
+}
+
+void UiSystem::AddBackKey(BackKey* key) {
+    ForgetBackKey(key);
+    backKeys_.push_back(key);
+}
+
+void UiSystem::ForgetBackKey(BackKey* key) {
+    std::erase(backKeys_, key);
+}
+
+void UiSystem::DispatchWheel() {
+    const auto wheel = input_->wheel();
+    if (!wheel) {
+        return;
+    }
+    // The list under the pointer: the nearest scrolling list at or above what is drawn there, so
+    // a wheel over a row or a button of the list scrolls the list.
+    Graphic* under = Raycast(wheel->position);
+    for (Object* o = under != nullptr ? &under->object() : nullptr; o != nullptr; o = o->parent()) {
+        if (auto* list = o->GetComponent<ScrollRect>();
+            list != nullptr && list->isActiveAndEnabled()) {
+            list->Scroll(wheel->notches);
+            return;
+        }
+    }
+}
+
+void UiSystem::DispatchKeys() {
+    // Once per key, on the back key answering when it went down: a press that opens a dialog
+    // leaves the dialog's key for the next press.
+    if (BackKey* key = backKey(); key != nullptr && input_->GetKeyDown(Key::Escape)) {
+        key->GoBack();
+    }
+    if (BackKey* key = backKey(); key != nullptr && input_->GetKeyDown(Key::Enter)) {
+        key->PressDefault();
+    }
 }
 
 void UiSystem::Dispatch() {
@@ -353,6 +394,7 @@ void UiSystem::LateUpdate(Runtime&) {
 }
 
 void UiSystem::SceneUnloading(Runtime&) {
+    backKeys_.clear();
     pressed_.clear();
     selected_ = nullptr;
     hovered_ = nullptr;

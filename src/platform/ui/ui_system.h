@@ -15,6 +15,7 @@
 
 namespace platform {
 
+class BackKey;
 class Canvas;
 class Graphic;
 class InputSystem;
@@ -82,6 +83,10 @@ class UiSystem : public FrameSystem {
 
     void Register(Selectable* control);
     void Forget(Selectable* control);
+    // The shown back keys, in the order they were shown; the last one answers Escape and Enter.
+    void AddBackKey(BackKey* key);
+    void ForgetBackKey(BackKey* key);
+    BackKey* backKey() const { return backKeys_.empty() ? nullptr : backKeys_.back(); }
 
     void BeginFrame(Runtime& runtime) override;
     void LateUpdate(Runtime& runtime) override;
@@ -90,6 +95,8 @@ class UiSystem : public FrameSystem {
   private:
     void Collect(Object& o, size_t into, GroupState state, float scale, size_t& used) const;
     void Dispatch();
+    void DispatchWheel();
+    void DispatchKeys();
     void Hover();
 
     Runtime& runtime_;
@@ -102,6 +109,7 @@ class UiSystem : public FrameSystem {
     std::vector<Selectable*> controls_;
     std::vector<Selectable*> refreshing_;  // controls_ as LateUpdate found it
     mutable std::vector<Batch> batches_;
+    std::vector<BackKey*> backKeys_;
     std::map<int, Selectable*> pressed_;  // by touch
     Selectable* selected_ = nullptr;
     Selectable* hovered_ = nullptr;

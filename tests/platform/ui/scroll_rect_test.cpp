@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/core/binding.h"
@@ -316,6 +317,54 @@ TEST(ScrollRectTest, TapsReachButtonsInTheContentAndDragsDoNotClickThem) {
     ui.Coast();
     EXPECT_EQ(ui.counter->Count, 13);
     EXPECT_NE(ui.driver.ui().selected(), claim->GetComponent<Button>());
+}
+
+TEST(ScrollRectTest, TheMouseWheelOverTheListScrollsItByNotchesWithinItsEnds) {
+    List ui(18);
+    ASSERT_TRUE(ui.loaded);
+    const float step = ui.scroll->WheelStep;
+    const float range = ui.scroll->range();
+    ASSERT_GT(range, 6 * step);
+    // A wheel as the window reports it: SDL counts a turn away from the user as positive, and
+    // window points from the top edge.
+    const auto windowWheel = [&](Vec2 pixel, int sdlTurn) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.y = sdlTurn;
+        event.wheel.mouseX = static_cast<Sint32>(pixel.x);
+        event.wheel.mouseY = static_cast<Sint32>(ui.driver.ui().viewport().h - pixel.y);
+        ui.driver.input().HandleEvent(event, {1, 1},
+                                      {static_cast<float>(ui.driver.ui().viewport().w),
+                                       static_cast<float>(ui.driver.ui().viewport().h)});
+    };
+    const Vec2 overButton = ui.PixelOf(*ui.content->Find("Row2/Claim"));
+    const Vec2 aboveTheList = ui.Pixel({700, kViewTop + 40});
+    const struct {
+        const char* what;
+        std::function<void()> turn;
+        float offset;  // where the list stands after it, in canvas units from the top
+    } cases[] = {
+        {"a notch towards the user over a row's button", [&] { windowWheel(overButton, -1); },
+         step},
+        {"two notches over the bare list", [&] { ui.driver.input().InjectWheel(ui.Middle(), 2); },
+         3 * step},
+        {"over something that is not the list", [&] { windowWheel(aboveTheList, -3); }, 3 * step},
+        {"two turns in one frame add up",
+         [&] {
+             windowWheel(ui.Middle(), 1);
+             windowWheel(ui.Middle(), 1);
+         },
+         step},
+        {"far back up: it stops at the top", [&] { windowWheel(ui.Middle(), 40); }, 0},
+        {"far down: it stops at the bottom", [&] { windowWheel(ui.Middle(), -400); }, range},
+    };
+    for (const auto& c : cases) {
+        c.turn();
+        ui.Frames(1);
+        EXPECT_NEAR(ui.scroll->offset(), c.offset, 1e-3) << c.what;
+        EXPECT_EQ(ui.scroll->velocity(), 0) << c.what;
+    }
+    EXPECT_EQ(ui.counter->Count, 0);  // a wheel over a button presses nothing
 }
 
 TEST(ScrollRectTest, RebuiltContentIsFittedAndClampedAgain) {
