@@ -31,8 +31,25 @@ void BannerAd::Describe(ClassBuilder<BannerAd>& c) {
     c.Field("Body", &BannerAd::Body);
     c.Field("ActionBox", &BannerAd::ActionBox);
     c.Field("ActionLabel", &BannerAd::ActionLabel);
+    c.Field("OnFollow", &BannerAd::OnFollow);
+    c.Field("OtherGame", &BannerAd::OtherGame);
     c.Operation("LoadAd", &BannerAd::LoadAd);
     c.Operation("DestroyAd", &BannerAd::DestroyAd);
+    c.Operation("Follow", &BannerAd::Follow);
+}
+
+void BannerAd::Follow() {
+    if (shown_ == nullptr) {
+        return;
+    }
+    const std::string& scene = shown_->scene.empty() ? OtherGame : shown_->scene;
+    if (scene.empty()) {
+        log::Warning("ads: the banner \"" + shown_->id + "\" on " + object().Path() +
+                     " leads nowhere (no OtherGame)");
+        return;
+    }
+    log::Info("ads: banner \"" + shown_->id + "\" followed to " + scene);
+    InvokeAll(OnFollow, Value(scene));
 }
 
 void BannerAd::Awake() {

@@ -2,8 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ads/house_banners.h"
+#include "platform/core/binding.h"
 #include "platform/core/reflection.h"
 
 namespace platform {
@@ -28,11 +30,18 @@ class BannerAd : public Component {
     Text* Body = nullptr;
     Shape* ActionBox = nullptr;
     Text* ActionLabel = nullptr;
+    // What the banner's button does: every binding is called with the scene of the game the
+    // shown banner advertises (OtherGame for a banner of both games), as a scene switch's
+    // argument.
+    std::vector<Binding> OnFollow;
+    std::string OtherGame;
 
     void Awake() override;
 
     void LoadAd();
     void DestroyAd();
+    // The banner's button: leads to the advertised game; nothing while no banner is shown.
+    void Follow();
 
     // The banner on show, or nullptr before a load and after a destroy.
     const HouseBanner* shown() const { return shown_; }

@@ -25,11 +25,11 @@ std::optional<size_t> RatingRank(const std::string& rating) {
 const std::vector<HouseBanner>& HouseBanners() {
     static const std::vector<HouseBanner> banners = {
         {"studio", "Two calm games, one pocket", "Match the cards, merge the tiles.", "Play",
-         Hex(0x23395b), Hex(0xfdfdfd), Hex(0xf4b942), kRatingG, false},
+         Hex(0x23395b), Hex(0xfdfdfd), Hex(0xf4b942), kRatingG, false, ""},
         {"try-merge", "Loved finding the pairs?", "Slide and merge tiles in our second game.",
-         "Try it", Hex(0x2e7d6b), Hex(0xffffff), Hex(0xffd166), kRatingG, true},
+         "Try it", Hex(0x2e7d6b), Hex(0xffffff), Hex(0xffd166), kRatingG, true, "lead-merge"},
         {"try-memory", "Merged your way to the top?", "Train your memory with our card game.",
-         "Try it", Hex(0x6a4c93), Hex(0xffffff), Hex(0x8ac926), kRatingG, true},
+         "Try it", Hex(0x6a4c93), Hex(0xffffff), Hex(0x8ac926), kRatingG, true, "lead-memory"},
     };
     return banners;
 }

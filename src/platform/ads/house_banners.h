@@ -21,6 +21,9 @@ struct HouseBanner {
     Color accent;               // the button
     std::string rating;         // the content rating of what it shows
     bool personalised = false;  // picked for the player (from what they play), not for anyone
+    // The scene its button leads to: the game it advertises; empty for a banner of both games,
+    // which leads to the other game than the one on screen (the banner object says which).
+    std::string scene;
 };
 
 const std::vector<HouseBanner>& HouseBanners();
