@@ -180,7 +180,7 @@ TEST_F(ConsoleTest, EachCommandChecksItsNumberOfArguments) {
         {"call Other Receiver", "error: usage: call PATH COMPONENT OPERATION [ARG ...]"},
         {"drag 1 2 3 4 5 6", "error: usage: drag X1 Y1 X2 Y2 [FRAMES]"},
         {"scene now", "error: usage: scene"},
-        {"key", "error: usage: key w|a|s|d|escape"},
+        {"key", "error: usage: key w|a|s|d|escape|enter"},
     };
     for (const auto& [line, expected] : cases) {
         EXPECT_EQ(Do(line), expected) << line;
