@@ -2,12 +2,11 @@
 
 #include "platform/core/reflection.h"
 
-// The question a game's title screen asks when the player presses the back key there: leave the
-// app, or stay. It sits on the dialog's own object, which it shows and hides.
+// The answer of the quit dialog that a game's title screen opens on the back key: leave the app.
+// The dialog itself (showing, hiding, which button the keys press) is the toolkit's Dialog and
+// BackKey on the same object.
 class QuitDialog : public platform::Component {
     PLATFORM_COMPONENT(QuitDialog);
 
-    void Open();
-    void Stay();
     void Quit();
 };
