@@ -45,7 +45,7 @@ void AgeMechanismController::Start() {
         PlayerAge = prefs.GetInt("PlayerAge");
     }
     if (PlayerAge != -1 && agreedTOS == 1 && agreedPP == 1 && prefs.HasKey("UsePersonalizedAds")) {
-        platform::SceneLoaderOf(runtime()).LoadNow(nextScene);
+        platform::SceneLoaderOf(runtime()).SwitchTo(nextScene);
         return;
     }
     if (checkboxPA != nullptr && checkboxPA->GetComponent<platform::Toggle>() == nullptr) {
@@ -138,7 +138,7 @@ void AgeMechanismController::EvaluateAnswer() {
     prefs.SetInt("PlayerAge", PlayerAge);
     prefs.SetInt("AgreedTOS", agreedTOS);
     prefs.SetInt("AgreedPP", agreedPP);
-    platform::SceneLoaderOf(runtime()).LoadNow(nextScene);
+    platform::SceneLoaderOf(runtime()).SwitchTo(nextScene);
 }
 
 void AgeMechanismController::QuitGame() {

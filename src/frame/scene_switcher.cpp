@@ -8,5 +8,5 @@ void SceneSwitcher::Describe(platform::ClassBuilder<SceneSwitcher>& c) {
 }
 
 void SceneSwitcher::LoadScene(std::string sceneName) {
-    platform::SceneLoaderOf(runtime()).LoadNow(sceneName);
+    platform::SceneLoaderOf(runtime()).SwitchTo(sceneName);
 }

@@ -105,7 +105,8 @@ class Runtime {
     // Replaces the active scene at once: destroys its objects (kept ones survive) and builds the
     // named scene from assets/scenes/NAME.json. Outside a frame only; inside one use RequestScene.
     bool LoadSceneNow(std::string_view name, std::string* error = nullptr);
-    // Replaces the active scene at the end of this frame (with the destruction of objects).
+    // Replaces the active scene at the end of this frame's updates (with the destruction of
+    // objects), or of the next frame's when asked between frames.
     void RequestScene(std::string_view name);
     // Replaces the active scene with objects already built (the background loader does this).
     void ActivateScene(std::string name, std::unique_ptr<Object> root);

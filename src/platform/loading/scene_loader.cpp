@@ -58,16 +58,16 @@ SceneLoader& SceneLoaderOf(Runtime& runtime) {
     return runtime.Service<SceneLoader>();
 }
 
-bool SceneLoader::LoadNow(std::string_view name, std::string* error) {
-    std::string why;
-    if (!runtime_.LoadSceneNow(name, &why)) {
-        log::Error("scene loader: the scene \"" + std::string(name) +
-                   "\" cannot be loaded: " + why);
+bool SceneLoader::SwitchTo(std::string_view name, std::string* error) {
+    if (!SceneExists(runtime_.assets().root(), name)) {
+        const std::string why = "no scene is named \"" + std::string(name) + "\"";
+        log::Error("scene loader: " + why);
         if (error != nullptr) {
             *error = why;
         }
         return false;
     }
+    runtime_.RequestScene(name);
     return true;
 }
 

@@ -52,8 +52,12 @@ class SceneLoader final : public RuntimeService, public FrameSystem {
     explicit SceneLoader(Runtime& runtime);
     ~SceneLoader() override;
 
-    // Replaces the scene at once (at the end of the frame, when called inside one).
-    bool LoadNow(std::string_view name, std::string* error = nullptr);
+    // Replaces the scene where a frame changes scenes (Runtime::RequestScene): at the end of this
+    // frame, or of the next one when called between frames. Never at once, since whoever asked
+    // (a control's binding, a sequence) is still running on an object of the scene that goes.
+    // False, with an error line, when the name names no scene; a scene file that cannot be built
+    // is reported when the switch comes, and the current scene stays.
+    bool SwitchTo(std::string_view name, std::string* error = nullptr);
     // Starts a background load. A name that names no scene gives a load that is already done
     // and failed, with an error in the platform log.
     std::shared_ptr<AsyncSceneLoad> LoadInBackground(std::string_view name);

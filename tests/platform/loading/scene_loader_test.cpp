@@ -9,6 +9,7 @@
 #include "platform/audio/stage.h"
 #include "platform/core/log.h"
 #include "platform/loading/scene_loader.h"
+#include "platform/ui/button.h"
 
 using platform::AsyncSceneLoad;
 using platform::SceneLoaderOf;
@@ -113,6 +114,39 @@ TEST_F(SceneLoaderTest, AFaultySceneFailsOnAKnownFrameAndLeavesTheCurrentOne) {
     EXPECT_EQ(platformtest::TakeErrors().size(), 1u);
     EXPECT_EQ(stage.runtime().sceneName(), "start");
     EXPECT_NE(stage.runtime().FindObject("Gate"), nullptr);
+}
+
+// A button whose binding leaves the scene, pressed between frames as the console's call presses
+// it: the scene, and the button with it, stays until the next frame's switch point, so the
+// bindings after the first and the binding's own walk over its target finish on live objects.
+TEST_F(SceneLoaderTest, AControlThatLeavesTheSceneFinishesBeforeTheSceneGoes) {
+    stage.LoadScene("door", R"({"objects": [{"name": "Door", "components": [
+        {"type": "SceneSwitcher"},
+        {"type": "Button", "OnClick": [
+            {"target": "Door", "component": "SceneSwitcher", "operation": "LoadScene",
+             "argument": "next"},
+            {"target": "Door", "component": "SceneSwitcher", "operation": "LoadScene",
+             "argument": "next"}]},
+        {"type": "RectTransform"}]}]})");
+    stage.Frames(1);
+    ASSERT_EQ(stage.runtime().sceneName(), "door");
+
+    stage.Find("Door")->GetComponent<platform::Button>()->Press();
+    EXPECT_EQ(stage.runtime().sceneName(), "door") << "not inside the press";
+    EXPECT_NE(stage.runtime().FindObject("Door"), nullptr);
+    stage.Frames(1);
+    EXPECT_EQ(stage.runtime().sceneName(), "next");
+    EXPECT_EQ(stage.runtime().FindObject("Door"), nullptr);
+    EXPECT_NE(stage.runtime().FindObject("Loader"), nullptr) << "a kept object survives";
+
+    // A name that names no scene is refused on the spot, and the scene stays.
+    std::string error;
+    EXPECT_FALSE(SceneLoaderOf(stage.runtime()).SwitchTo("nowhere", &error));
+    EXPECT_EQ(error, "no scene is named \"nowhere\"");
+    EXPECT_EQ(platformtest::TakeErrors().size(), 1u);
+    stage.Frames(1);
+    EXPECT_EQ(stage.runtime().sceneName(), "next");
+    EXPECT_TRUE(platformtest::TakeErrors().empty());
 }
 
 TEST(SceneLoader, ARuntimeEndingDuringALoadStopsAndJoinsItsWorker) {
