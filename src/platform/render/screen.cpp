@@ -31,13 +31,13 @@ std::vector<WindowRect> UsableAreas() {
 // (a missing Wayland runtime folder) on the player's terminal. A player's SDL_VIDEODRIVER wins.
 // False when there is no display server to ask.
 bool ChooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page is the display
+#endif
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != 0;
     };
-#ifdef __EMSCRIPTEN__
-    return true;  // the page is the display
-#endif
     if (set("SDL_VIDEODRIVER")) {
         return true;
     }
