@@ -30,6 +30,8 @@ inline void Error(std::string_view line) {
 // opened, or that stops taking lines (a full disk), is named in a warning on standard error and
 // left: warnings and errors keep reaching standard error.
 void OpenFile(const std::filesystem::path& path);
+// Closes the file; lines keep going to memory and standard error (a test that opened a file in
+// its temporary folder leaves the log as it found it).
 void CloseFile();
 
 // Silences standard error (tests and the console keep their output to themselves).
