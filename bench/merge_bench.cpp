@@ -15,6 +15,7 @@
 #include "merge/fill_tovik.h"
 #include "merge/game_controller_tovik.h"
 #include "merge/main_controller_tovik.h"
+#include "platform/anim/motion_player.h"
 #include "platform/audio/play_record.h"
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
@@ -81,6 +82,10 @@ class PlayScreen {
             }
             CellTovik* cell = game_->AllCells[i];
             platform::Object* copy = runtime_->Instantiate(tile->root(), &cell->object());
+            // A placed tile scales in as a new one does; the busy board starts at rest.
+            if (auto* motion = copy->GetComponent<platform::MotionPlayer>()) {
+                motion->Finish();
+            }
             cell->fill = copy->GetComponent<FillTovik>();
             cell->fill->FillValueUpdate(kBusyBoard[i]);
         }
