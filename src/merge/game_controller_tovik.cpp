@@ -175,11 +175,16 @@ CellTovik* GameControllerTovik::PlaceTile(CellTovik& cell) {
 }
 
 void GameControllerTovik::SpawnFill() {
-    // Every tile of the move has come to rest: what the merges added is the move's gain.
+    PlaceNewTile();
+    // Every tile of the move has come to rest and the new one is placed: what the score rose by,
+    // merges and new tile together, is the move's gain, as the score on the screen shows it.
     if (score > scoreBeforeMove_) {
         ReportPlay(runtime(), PlayEvent::kMoveGain, score - scoreBeforeMove_);
     }
     scoreBeforeMove_ = score;
+}
+
+void GameControllerTovik::PlaceNewTile() {
     CellTovik* cell = PickEmptyCell();
     if (cell == nullptr) {
         return;

@@ -76,6 +76,8 @@ class GameControllerTovik : public platform::Component {
     static void ResetMoveState();
 
   private:
+    // The tile after a move, on a free cell, by the spawn probabilities.
+    void PlaceNewTile();
     void AttemptMove(const std::string& key);
     // An empty cell drawn uniformly among all cells; null on a full board.
     CellTovik* PickEmptyCell();

@@ -9,6 +9,7 @@
 #include "merge/merge_fixture.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
+#include "shared/play_events.h"
 
 namespace mergetest {
 namespace {
@@ -306,6 +307,33 @@ TEST(GameController, ClosingThePlayScreenMidMoveLeavesTheNextGameFree) {
     EXPECT_EQ(world.TileCount(), 2);
     world.game().AttemptMoveDown();
     EXPECT_EQ(world.game().moves, 1);
+}
+
+// What a move reports as its gain (the "+N" floating up) is what the score rose by in the move,
+// the merges and the new tile together, so the two never disagree.
+struct GainHeard {
+    void Heard(std::string_view moment, int measure) {
+        if (moment == PlayEvent::kMoveGain) {
+            gains.push_back(measure);
+        }
+    }
+    std::vector<int> gains;
+};
+
+TEST(GameController, AMovesGainIsWhatTheScoreRoseByWithTheNewTile) {
+    for (int round = 0; round < 20; ++round) {
+        MergeWorld world;
+        GainHeard heard;
+        const auto connection =
+            world.runtime().Service<PlayEvents>().reported().Subscribe<&GainHeard::Heard>(&heard);
+        world.SetBoard({0, 0, E, E, 1, 1, E, E, E, E, E, E, E, E, E, E});
+        const int before = world.game().score;
+        world.game().AttemptMoveLeft();
+        ASSERT_TRUE(world.Settle());
+        const int rose = world.game().score - before;
+        EXPECT_GE(rose, 2 + 4) << "both pairs merged";
+        EXPECT_EQ(heard.gains, std::vector<int>{rose}) << "round " << round;
+    }
 }
 
 }  // namespace
