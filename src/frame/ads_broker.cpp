@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/prefs/preferences.h"
+#include "shared/preference_keys.h"
 
 void AdsBroker::Describe(platform::ClassBuilder<AdsBroker>& c) {
     c.Field("banner", &AdsBroker::banner);
@@ -32,11 +33,31 @@ void AdsBroker::Start() {
     }
     platform::ads::MobileAds& ads = platform::ads::MobileAdsOf(runtime());
     ads.SetRequestConfiguration(builder.Build());
+    TellLanguage();
     // The callback arrives frames later; it holds on to the runtime, not to this component, which
     // may be gone by then.
     ads.Initialize([&runtime = runtime()](const platform::ads::InitializationStatus&) {
         platform::ads::LoadBannerNamed(runtime, "Banner Ad");
     });
+}
+
+void AdsBroker::OnEnable() {
+    keyChanged_ = runtime().prefs().changed().Subscribe<&AdsBroker::KeyChanged>(this);
+}
+
+void AdsBroker::OnDisable() {
+    keyChanged_.Disconnect();
+}
+
+void AdsBroker::KeyChanged(std::string_view key) {
+    if (key == PreferenceKeys::kLangCode) {
+        TellLanguage();
+    }
+}
+
+void AdsBroker::TellLanguage() {
+    platform::ads::MobileAdsOf(runtime()).SetLanguage(
+        runtime().prefs().GetString(PreferenceKeys::kLangCode, PreferenceKeys::kDefaultLangCode));
 }
 
 void AdsBroker::LoadBanner() {

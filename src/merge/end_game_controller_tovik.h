@@ -32,7 +32,7 @@ class EndGameControllerTovik : public platform::Component {
     std::string ShareSubject;
     const platform::SoundClip* StatSFX = nullptr;
     std::string ShareText;
-    LanguageBroker* LanguageBrokerRef = nullptr;  // held for the scene's wiring
+    LanguageBroker* LanguageBrokerRef = nullptr;  // translates the share subject and text
 
     // The merge game has no level and no clock: the controller passes "???" for both texts.
     void EndGameStats(std::string higestLevel, int movesUsed, std::string timeTaken, int score);

@@ -38,4 +38,11 @@ std::string_view PluralSuffix(PluralForm form);
 // English, 23/12/2026 in French.
 std::string DateText(std::string_view code, int year, int month, int day);
 
+// A calendar day as it is stored, in no language's form: 2026-12-23.
+std::string DateStamp(int year, int month, int day);
+// A stored day the way the language writes it. Besides stamps, days stored in one language's form
+// (as they once were) are read when the form tells the day from the month: 23.12.2026, 12/23/2026,
+// 23/12/2026, 05/05/2026. Any other text (01/02/2026 could be either) is shown as it is stored.
+std::string ShownDate(std::string_view code, std::string_view stored);
+
 }  // namespace Languages

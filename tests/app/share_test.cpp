@@ -7,11 +7,15 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
+#include "platform/prefs/preferences.h"
 #include "platform/render/driver.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
@@ -40,12 +44,19 @@ void ShowWithAncestors(platform::Object& object) {
 
 }  // namespace
 
+// In the player's language, subject and text alike.
 TEST(Sharing, EachEndScreenSharesAPictureOfTheWholeScreen) {
     struct Case {
         const char* scene;
         const char* endScreen;
+        const char* subjectKey;
+        const char* textKey;
     };
-    const Case cases[] = {{"memory", "EndGameController"}, {"merge", "EndGameControllerTovik"}};
+    const Case cases[] = {
+        {"memory", "EndGameController", "memory_share_subject", "memory_share_text"},
+        {"merge", "EndGameControllerTovik", "merge_share_subject", "merge_share_text"}};
+    std::ifstream table(std::string(HALVORN_SOURCE_ASSETS) + "/text/de_DE.json");
+    const nlohmann::json german = nlohmann::json::parse(table);
     const testsupport::TempFolder temp("share");
     const std::filesystem::path& cache = temp.path();
     platform::SetCacheDirectory(cache);
@@ -55,6 +66,7 @@ TEST(Sharing, EachEndScreenSharesAPictureOfTheWholeScreen) {
         platform::RuntimeOptions options;
         options.assetRoot = HALVORN_SOURCE_ASSETS;
         platform::Runtime runtime(AllComponents(), options);
+        runtime.prefs().SetString("LangCode", "de_DE");
         platform::Driver driver(runtime, {});
         ASSERT_TRUE(driver.ok()) << driver.error();
         std::string error;
@@ -77,7 +89,8 @@ TEST(Sharing, EachEndScreenSharesAPictureOfTheWholeScreen) {
         const auto& requests = platform::ShareSheetOf(runtime).requests();
         ASSERT_EQ(requests.size(), 1u) << c.scene;
         EXPECT_EQ(requests[0].file, file);
-        EXPECT_FALSE(requests[0].subject.empty());
+        EXPECT_EQ(requests[0].subject, german.at(c.subjectKey).get<std::string>());
+        EXPECT_EQ(requests[0].text, german.at(c.textKey).get<std::string>());
     }
     platform::SetCacheDirectory({});
     platform::SetDesktopHandler({});

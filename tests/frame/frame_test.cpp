@@ -196,6 +196,48 @@ TEST(Advertising, TheRequestConfigurationFollowsTheStoredAgeAndChoice) {
     }
 }
 
+// The banner on show speaks the player's language, turns with it the moment the player picks
+// another, and speaks English in a language it does not know.
+TEST(Advertising, TheBannerSpeaksThePlayersLanguage) {
+    FrameWorld world;
+    world.runtime().prefs().DeleteAll();
+    world.runtime().prefs().SetInt("PlayerAge", 12);  // the banner picked for no one
+    world.runtime().prefs().SetString("LangCode", "de_DE");
+    world.Scene("game", R"({ "objects": [
+      { "name": "Shell", "components": [ { "type": "AdsBroker" } ] },
+      { "name": "Banner Ad", "components": [ { "type": "BannerAd", "Headline": "Banner Ad/Headline",
+          "Body": "Banner Ad/Body", "ActionLabel": "Banner Ad/Action" } ],
+        "children": [ { "name": "Headline", "components": [ { "type": "Text" } ] },
+                      { "name": "Body", "components": [ { "type": "Text" } ] },
+                      { "name": "Action", "components": [ { "type": "Text" } ] } ] } ] })");
+    world.Start("game");
+    world.Frames(platform::ads::MobileAds::kInitFrames + 1);
+    auto* banner = world.Find("Banner Ad")->GetComponent<platform::ads::BannerAd>();
+    ASSERT_NE(banner->shown(), nullptr);
+    const auto shows = [&](const char* language) {
+        const platform::ads::BannerWords& words = banner->shown()->WordsIn(language);
+        EXPECT_EQ(words.language, language);
+        for (const auto& [part, expected] : {std::pair{"Headline", words.headline},
+                                             {"Body", words.body},
+                                             {"Action", words.action}}) {
+            EXPECT_EQ(world.Find(std::string("Banner Ad/") + part)
+                          ->GetComponent<platform::Text>()
+                          ->Content,
+                      expected)
+                << part << " in " << language;
+        }
+    };
+    shows("de_DE");
+    world.runtime().prefs().SetString("LangCode", "ro_RO");
+    shows("ro_RO");
+    world.runtime().prefs().SetString("LangCode", "fr_FR");
+    shows("fr_FR");
+    const std::string french = banner->shown()->WordsIn("fr_FR").headline;
+    EXPECT_NE(french, banner->shown()->WordsIn("en_US").headline);
+    world.runtime().prefs().SetString("LangCode", "es_ES");
+    shows("en_US");
+}
+
 TEST(Advertising, EachPaddingLowersTheScreensTopEdgeAgain) {
     FrameWorld world;
     world.Scene("game", kGame);

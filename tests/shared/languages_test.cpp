@@ -37,6 +37,37 @@ TEST(Languages, DatesAreWrittenTheLanguagesWay) {
     }
 }
 
+TEST(Languages, AStoredDayIsShownInTheCurrentLanguagesForm) {
+    EXPECT_EQ(Languages::DateStamp(2027, 1, 3), "2027-01-03");
+    struct Case {
+        const char* stored;
+        const char* german;
+        const char* english;
+        const char* french;
+    };
+    const Case cases[] = {
+        {"2027-01-03", "03.01.2027", "01/03/2027", "03/01/2027"},
+        // Days stored in a language's form before stamps: read where the form is plain.
+        {"23.12.2026", "23.12.2026", "12/23/2026", "23/12/2026"},  // German or Romanian
+        {"12/23/2026", "23.12.2026", "12/23/2026", "23/12/2026"},  // English, month first
+        {"23/12/2026", "23.12.2026", "12/23/2026", "23/12/2026"},  // French, day first
+        {"05/05/2026", "05.05.2026", "05/05/2026", "05/05/2026"},  // both readings agree
+        // Either reading could be meant, or it is no day: shown as it is.
+        {"01/02/2026", "01/02/2026", "01/02/2026", "01/02/2026"},
+        {"2026-13-01", "2026-13-01", "2026-13-01", "2026-13-01"},
+        {"31.00.2026", "31.00.2026", "31.00.2026", "31.00.2026"},
+        {"1/2/2026", "1/2/2026", "1/2/2026", "1/2/2026"},
+        {"2027-01-03 ", "2027-01-03 ", "2027-01-03 ", "2027-01-03 "},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Languages::ShownDate("de_DE", c.stored), c.german) << c.stored;
+        EXPECT_EQ(Languages::ShownDate("ro_RO", c.stored), c.german) << c.stored;
+        EXPECT_EQ(Languages::ShownDate("en_US", c.stored), c.english) << c.stored;
+        EXPECT_EQ(Languages::ShownDate("fr_FR", c.stored), c.french) << c.stored;
+    }
+}
+
 TEST(Languages, CountsTakeTheLanguagesPluralForm) {
     using Languages::PluralForm;
     struct Case {

@@ -17,6 +17,7 @@
 #include "shared/game_world.h"
 #include "shared/settings_broker.h"
 #include "shared/settings_controller.h"
+#include "shared/text_case.h"
 
 namespace {
 
@@ -133,6 +134,54 @@ TEST(LanguageTables, AllFourHoldTheSameKeysAndEveryKeyCodeAsksFor) {
             english = keys;
         }
         EXPECT_EQ(keys, english) << code;
+    }
+}
+
+// A player meets each game, a flip and a level under one name in their language: the button
+// that leads to a game says what the game's title screen says, and the counted word on the
+// memory game's screen is the word its records and end screen use.
+TEST(LanguageTables, EachThingHasOneNameInEachLanguage) {
+    for (const char* code : {"en_US", "de_DE", "fr_FR", "ro_RO"}) {
+        SCOPED_TRACE(code);
+        std::ifstream file(std::string(HALVORN_SOURCE_ASSETS) + "/text/" + code + ".json");
+        const nlohmann::json table = nlohmann::json::parse(file);
+        const auto text = [&](const char* key) { return table.value(key, std::string()); };
+        // Capitals, so a word opening a label matches the same word inside one.
+        const auto holds = [&](const char* key, const std::string& word) {
+            const std::string label = UpperCase(text(key), code);
+            const std::string name = UpperCase(word, code);
+            EXPECT_NE(label.find(name), std::string::npos)
+                << key << " (\"" << text(key) << "\") does not say \"" << word << "\"";
+        };
+        const std::string memory = text("memory_title");
+        const std::string merge = text("merge_title");
+        EXPECT_EQ(text("merge_memory"), memory) << "the merge game's button to the memory game";
+        EXPECT_EQ(text("memory_merge"), merge) << "the memory game's button to the merge game";
+        for (const char* key : {"gate_games", "memory_share_text"}) {
+            holds(key, memory);
+        }
+        for (const char* key : {"gate_games", "merge_share_text", "ach_first_merge_desc"}) {
+            holds(key, merge);
+        }
+
+        // The counter's word in each of its forms, with the space code puts after the number
+        // taken off.
+        const auto counted = [&](const std::string& key) {
+            std::string word = table.value(key, std::string());
+            word.erase(0, word.find_first_not_of(' '));
+            return word;
+        };
+        for (const std::string form : {"", "#one", "#few", "#other"}) {
+            if (table.contains("flips_made" + form) && table.contains("flips_left" + form)) {
+                holds(("flips_left" + form).c_str(), counted("flips_made" + form));
+            }
+        }
+        for (const char* key : {"memory_flips_used", "memory_best_flips", "mode_flip"}) {
+            holds(key, counted("flips_made"));
+        }
+        for (const char* key : {"memory_best_level", "memory_level_reached", "memory_lost_hint"}) {
+            holds(key, text("level"));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "shared/language_broker.h"
+#include "shared/languages.h"
 #include "shared/preference_keys.h"
 #include "shared/scene_lookup.h"
 #include "shared/show.h"
@@ -115,7 +116,8 @@ void AchievementBoardController::EvaluateAchievements() {
             Show::Shown(hidden, false);
             const std::string date = prefs.GetString(
                 PreferenceKeys::Compose(PreferenceKeys::kAchievementDate, achievement.Uid));
-            Show::Text(ChildAt(unlocked, kUnlockedDate), UpperCase(date, langCode));
+            Show::Text(ChildAt(unlocked, kUnlockedDate),
+                       UpperCase(Languages::ShownDate(langCode, date), langCode));
             Show::Text(ChildAt(unlocked, kUnlockedDescription), description);
             Show::Text(ChildAt(unlocked, kUnlockedTitle), title);
             Show::Picture(ChildAt(unlocked, kUnlockedIcon), achievement.Icon);

@@ -31,12 +31,13 @@ bool Names(const std::vector<std::string>& sources, std::string_view name) {
 }
 
 // The local calendar day of the runtime's clock: the wall clock in a window, the virtual clock
-// (from --clock-ms) headless, so scripted runs write the same dates every time.
-std::string Today(const platform::Runtime& runtime, std::string_view langCode) {
+// (from --clock-ms) headless, so scripted runs write the same dates every time. Stored in no
+// language's form: the board shows it in whichever language the player speaks then.
+std::string Today(const platform::Runtime& runtime) {
     const std::time_t seconds = static_cast<std::time_t>(runtime.TickCountMs() / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    return Languages::DateText(langCode, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return Languages::DateStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 }  // namespace
 
@@ -98,9 +99,8 @@ bool AchievementTracker::Unlock(std::string uid) {
         return false;
     }
     platform::Preferences& prefs = runtime().prefs();
-    const std::string langCode = prefs.GetString(keys::kLangCode, keys::kDefaultLangCode);
     // The date first: whoever hears the unlock finds it complete.
-    prefs.SetString(keys::Compose(keys::kAchievementDate, uid), Today(runtime(), langCode));
+    prefs.SetString(keys::Compose(keys::kAchievementDate, uid), Today(runtime()));
     prefs.SetInt(keys::Compose(keys::kAchievement, uid), 1);
     platform::log::Info("achievement unlocked: " + uid);
     waiting_.push_back(std::move(uid));

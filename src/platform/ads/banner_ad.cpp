@@ -56,6 +56,15 @@ void BannerAd::Awake() {
     ShowBanner();
 }
 
+void BannerAd::OnEnable() {
+    languageChanged_ =
+        MobileAdsOf(runtime()).languageChanged().Subscribe<&BannerAd::ShowBanner>(this);
+}
+
+void BannerAd::OnDisable() {
+    languageChanged_.Disconnect();
+}
+
 void BannerAd::ShowBanner() {
     if (View != nullptr) {
         View->SetActive(shown_ != nullptr);
@@ -63,16 +72,17 @@ void BannerAd::ShowBanner() {
     if (shown_ == nullptr) {
         return;
     }
+    const BannerWords& words = shown_->WordsIn(MobileAdsOf(runtime()).language());
     if (Strip != nullptr) {
         Strip->Top = shown_->background;
         Strip->Bottom = Color::Lerp(shown_->background, {0, 0, 0, 1}, 0.12f);
     }
     if (Headline != nullptr) {
-        Headline->SetText(shown_->headline);
+        Headline->SetText(words.headline);
         Headline->Color = shown_->text;
     }
     if (Body != nullptr) {
-        Body->SetText(shown_->body);
+        Body->SetText(words.body);
         Body->Color = shown_->text;
     }
     if (ActionBox != nullptr) {
@@ -80,7 +90,7 @@ void BannerAd::ShowBanner() {
         ActionBox->Bottom = Color::Lerp(shown_->accent, {0, 0, 0, 1}, 0.15f);
     }
     if (ActionLabel != nullptr) {
-        ActionLabel->SetText(shown_->action);
+        ActionLabel->SetText(words.action);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ads/house_banners.h"
 #include "platform/core/binding.h"
+#include "platform/core/event.h"
 #include "platform/core/reflection.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ namespace platform::ads {
 
 // The banner ad object of a scene (the games name it "Banner Ad"). Loading requests a banner
 // under the global request configuration and shows it; destroying takes it away. What is shown
-// is a house banner, as data for the toolkit to draw.
+// is a house banner, as data for the toolkit to draw, in the language the app speaks.
 class BannerAd : public Component {
     PLATFORM_COMPONENT(BannerAd);
 
@@ -37,6 +38,8 @@ class BannerAd : public Component {
     std::string OtherGame;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     void LoadAd();
     void DestroyAd();
@@ -51,6 +54,7 @@ class BannerAd : public Component {
     void ShowBanner();
 
     const HouseBanner* shown_ = nullptr;
+    Event<>::Connection languageChanged_;
     int loads_ = 0;
 };
 

@@ -22,14 +22,61 @@ std::optional<size_t> RatingRank(const std::string& rating) {
 
 }  // namespace
 
+const BannerWords& HouseBanner::WordsIn(std::string_view language) const {
+    for (const BannerWords& w : words) {
+        if (w.language == language) {
+            return w;
+        }
+    }
+    return words.front();
+}
+
 const std::vector<HouseBanner>& HouseBanners() {
     static const std::vector<HouseBanner> banners = {
-        {"studio", "Two calm games, one pocket", "Match the cards, merge the tiles.", "Play",
-         Hex(0x23395b), Hex(0xfdfdfd), Hex(0xf4b942), kRatingG, false, ""},
-        {"try-merge", "Loved finding the pairs?", "Slide and merge tiles in our second game.",
-         "Try it", Hex(0x2e7d6b), Hex(0xffffff), Hex(0xffd166), kRatingG, true, "lead-merge"},
-        {"try-memory", "Merged your way to the top?", "Train your memory with our card game.",
-         "Try it", Hex(0x6a4c93), Hex(0xffffff), Hex(0x8ac926), kRatingG, true, "lead-memory"},
+        {"studio",
+         {{"en_US", "Two calm games, one pocket", "Match the cards, merge the tiles.", "Play"},
+          {"de_DE", "Zwei ruhige Spiele, eine Tasche", "Finde die Paare, verschmelze die Steine.",
+           "Spielen"},
+          {"fr_FR", "Deux jeux calmes, une poche", "Trouve les paires, fusionne les tuiles.",
+           "Jouer"},
+          {"ro_RO", "Două jocuri calme, un buzunar", "Găsește perechile, îmbină plăcuțele.",
+           "Joacă"}},
+         Hex(0x23395b),
+         Hex(0xfdfdfd),
+         Hex(0xf4b942),
+         kRatingG,
+         false,
+         ""},
+        {"try-merge",
+         {{"en_US", "Loved finding the pairs?", "Slide and merge tiles in our second game.",
+           "Try it"},
+          {"de_DE", "Paare finden macht Spaß?", "Schiebe und verschmelze Steine in Merge.",
+           "Testen"},
+          {"fr_FR", "Tu aimes trouver les paires ?", "Fais glisser et fusionne dans Merge.",
+           "Essayer"},
+          {"ro_RO", "Ți-a plăcut să găsești perechi?", "Glisează și îmbină plăcuțe în Merge.",
+           "Încearcă"}},
+         Hex(0x2e7d6b),
+         Hex(0xffffff),
+         Hex(0xffd166),
+         kRatingG,
+         true,
+         "lead-merge"},
+        {"try-memory",
+         {{"en_US", "Merged your way to the top?", "Train your memory with our card game.",
+           "Try it"},
+          {"de_DE", "Ganz nach oben verschmolzen?", "Trainiere dein Gedächtnis mit Karten.",
+           "Testen"},
+          {"fr_FR", "Fusionné jusqu’au sommet ?", "Entraîne ta mémoire avec nos cartes.",
+           "Essayer"},
+          {"ro_RO", "Ai îmbinat până în vârf?", "Antrenează-ți memoria cu jocul de cărți.",
+           "Încearcă"}},
+         Hex(0x6a4c93),
+         Hex(0xffffff),
+         Hex(0x8ac926),
+         kRatingG,
+         true,
+         "lead-memory"},
     };
     return banners;
 }

@@ -4,6 +4,7 @@
 // toolkit draws (a strip of background colour, a headline, a line of text and a button).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ads/mobile_ads.h"
@@ -11,11 +12,17 @@
 
 namespace platform::ads {
 
-struct HouseBanner {
-    std::string id;
+// What a banner says in one language.
+struct BannerWords {
+    std::string language;  // a language code, as the app names it ("de_DE")
     std::string headline;
     std::string body;
     std::string action;  // the button's word
+};
+
+struct HouseBanner {
+    std::string id;
+    std::vector<BannerWords> words;  // the first is shown in a language the banner lacks
     Color background;
     Color text;
     Color accent;               // the button
@@ -24,6 +31,8 @@ struct HouseBanner {
     // The scene its button leads to: the game it advertises; empty for a banner of both games,
     // which leads to the other game than the one on screen (the banner object says which).
     std::string scene;
+
+    const BannerWords& WordsIn(std::string_view language) const;
 };
 
 const std::vector<HouseBanner>& HouseBanners();

@@ -56,6 +56,14 @@ void MobileAds::SetRequestConfiguration(RequestConfiguration config) {
     config_ = std::move(config);
 }
 
+void MobileAds::SetLanguage(std::string language) {
+    if (language == language_) {
+        return;
+    }
+    language_ = std::move(language);
+    languageChanged_.Broadcast();
+}
+
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     log::Info("ads: initialising with " + config_.Describe());
     pending_.push_back({kInitFrames, InitializationStatus{true, config_}, std::move(onComplete)});

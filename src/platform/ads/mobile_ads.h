@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/runtime.h"
 
 namespace platform::ads {
@@ -63,6 +64,12 @@ class MobileAds final : public RuntimeService, public FrameSystem {
     void SetRequestConfiguration(RequestConfiguration config);
     const RequestConfiguration& requestConfiguration() const { return config_; }
 
+    // The language the app speaks (its own code, "de_DE"); banners on show turn to it at once.
+    // Empty until the app tells, and banners then speak their first language.
+    void SetLanguage(std::string language);
+    const std::string& language() const { return language_; }
+    Event<>& languageChanged() { return languageChanged_; }
+
     // Calls back exactly once, at the start of the kInitFrames-th frame from now. A scene change
     // first drops the callback: it belongs to the scene's components, which are gone.
     void Initialize(std::function<void(const InitializationStatus&)> onComplete);
@@ -80,6 +87,8 @@ class MobileAds final : public RuntimeService, public FrameSystem {
     };
     Runtime& runtime_;
     RequestConfiguration config_;
+    std::string language_;
+    Event<> languageChanged_;
     bool initialized_ = false;
     std::vector<Pending> pending_;
 };

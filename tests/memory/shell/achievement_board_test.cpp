@@ -138,12 +138,12 @@ TEST_F(Board, OnlyAStoredOneUnlocksAndTheUnlockedFaceReplacesTheSecretOne) {
 }
 
 TEST_F(Board, TheUnlockedFaceShowsDateTitleDescriptionAndIcon) {
-    Unlock("first", "23.12.2026");
+    Unlock("first", "2026-12-23");
     world.prefs().SetInt("Achievementowl", 1);  // no date stored
     Open();
     board().EvaluateAchievements();
     EXPECT_EQ(Shown(0), "unlocked");
-    EXPECT_EQ(TextOf(0, 1, 0), "23.12.2026");
+    EXPECT_EQ(TextOf(0, 1, 0), "12/23/2026");
     EXPECT_EQ(TextOf(0, 1, 1), "FINISH A LEVEL");
     EXPECT_EQ(TextOf(0, 1, 2), "FIRST STEPS");
     EXPECT_EQ(Face(0, 1).child(3)->GetComponent<platform::Image>()->PictureName(), "face-1");
@@ -154,6 +154,24 @@ TEST_F(Board, TheUnlockedFaceShowsDateTitleDescriptionAndIcon) {
     EXPECT_EQ(Shown(2), "locked");
     EXPECT_EQ(Counter(), "2 / 3");
     EXPECT_EQ(Bar(), 66);
+}
+
+TEST_F(Board, ADayUnlockedUnderOneLanguageReadsInTheCurrentOnesForm) {
+    // A stamp, and a day an earlier version stored in German form while the player spoke German.
+    Unlock("first", "2026-12-23");
+    Unlock("owl", "24.12.2026");
+    const std::pair<const char*, std::pair<const char*, const char*>> languages[] = {
+        {"de_DE", {"23.12.2026", "24.12.2026"}},
+        {"en_US", {"12/23/2026", "12/24/2026"}},
+        {"fr_FR", {"23/12/2026", "24/12/2026"}},
+        {"ro_RO", {"23.12.2026", "24.12.2026"}},
+    };
+    for (const auto& [code, shown] : languages) {
+        Open(code);
+        board().EvaluateAchievements();
+        EXPECT_EQ(TextOf(0, 1, 0), shown.first) << code;
+        EXPECT_EQ(TextOf(1, 1, 0), shown.second) << code;
+    }
 }
 
 TEST_F(Board, ARebuildReplacesTheEntriesAtOnce) {

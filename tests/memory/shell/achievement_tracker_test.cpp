@@ -100,27 +100,22 @@ TEST_F(AchievementTrackerTest, ProgressStoredBeforeTheSceneCountsAtStart) {
     EXPECT_TRUE(Unlocked("levels"));
 }
 
-TEST_F(AchievementTrackerTest, AnUnlockStoresTheDayOnceInTheLanguagesForm) {
-    struct Case {
-        const char* langCode;
-        const char* date;
-    };
-    for (const Case& c : {Case{"de_DE", "03.01.2027"}, Case{"en_US", "01/03/2027"},
-                          Case{"fr_FR", "03/01/2027"}, Case{"ro_RO", "03.01.2027"}}) {
+TEST_F(AchievementTrackerTest, AnUnlockStoresTheDayOnceInNoLanguagesForm) {
+    // Whatever the language, the stored day is a stamp the board can show in any other one.
+    for (const char* langCode : {"de_DE", "en_US", "fr_FR", "ro_RO"}) {
         gametest::GameWorld world({}, kNoonMs);
-        world.prefs().SetString("LangCode", c.langCode);
+        world.prefs().SetString("LangCode", langCode);
         world.CopyShipped("sounds/click.json");
         world.Load(kScene);
         auto* tracker = world.Find("World").GetComponent<AchievementTracker>();
         ASSERT_NE(tracker, nullptr);
         ReportPlay(world.runtime(), "memory.pair", 1);
         EXPECT_EQ(world.prefs().GetInt("Achievementpair"), 1);
-        const std::string first = world.prefs().GetString("AchievementDatepair");
-        EXPECT_EQ(first, c.date) << c.langCode;
+        EXPECT_EQ(world.prefs().GetString("AchievementDatepair"), "2027-01-03") << langCode;
         // Later moments and a language change leave the stored unlock as it was.
         world.prefs().SetString("LangCode", "en_US");
         ReportPlay(world.runtime(), "memory.pair", 1);
-        EXPECT_EQ(world.prefs().GetString("AchievementDatepair"), first) << c.langCode;
+        EXPECT_EQ(world.prefs().GetString("AchievementDatepair"), "2027-01-03") << langCode;
         EXPECT_FALSE(tracker->Unlock("pair"));
     }
 }

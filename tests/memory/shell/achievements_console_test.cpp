@@ -58,7 +58,7 @@ class AchievementsConsole : public ::testing::Test {
         const std::string board = "Memory/Screens/LevelScreen/Container/Layout/Board0";
         std::map<std::string, std::vector<std::string>> byFace;
         for (const std::string& row : ListOf(Ask("children " + board))) {
-            if (row.rfind("Row", 0) != 0) {
+            if (row != "Cards") {
                 continue;
             }
             for (const std::string& card : ListOf(Ask("children " + board + "/" + row))) {
@@ -97,7 +97,7 @@ TEST_F(AchievementsConsole, PlayUnlocksThemInBothGamesAndErasingLocksThemAgain) 
     EXPECT_EQ(Value("pref Achievementfirst_pair"), "int 1");
     EXPECT_EQ(Value("pref Achievementfirst_level"), "int 1");
     EXPECT_EQ(Value("pref Achievementperfect_level"), "int 1");
-    EXPECT_EQ(Value("pref AchievementDatefirst_pair"), "text 01/03/2027");
+    EXPECT_EQ(Value("pref AchievementDatefirst_pair"), "text 2027-01-03");
     EXPECT_EQ(UnlockedInStore(), 3);
 
     Ok("tap Memory/Screens/LevelScreen/GiveUp");

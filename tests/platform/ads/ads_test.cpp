@@ -95,7 +95,7 @@ TEST_F(AdsTest, TheBannerShownFollowsTheConfiguration) {
         ASSERT_NE(banner->shown(), nullptr);
         EXPECT_EQ(banner->shown()->personalised, c.personalised);
         EXPECT_EQ(banner->shown()->rating, "G");
-        EXPECT_FALSE(banner->shown()->headline.empty());
+        EXPECT_FALSE(banner->shown()->WordsIn("en_US").headline.empty());
         const auto lines = platform::log::TakeRecent();
         ASSERT_EQ(lines.size(), 1u) << "one line per load";
         EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
@@ -130,4 +130,18 @@ TEST_F(AdsTest, LoadingABannerThatIsNotThereIsAnError) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("no object is named \"Banner\""), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("no banner ad is on \"Banner Ad\""), std::string::npos) << errors[1];
+}
+
+// Each house banner speaks every language the app does, and English where it is not told one.
+TEST(HouseBanners, EachSpeaksTheAppsFourLanguages) {
+    for (const platform::ads::HouseBanner& b : platform::ads::HouseBanners()) {
+        SCOPED_TRACE(b.id);
+        for (const char* language : {"de_DE", "en_US", "fr_FR", "ro_RO"}) {
+            const platform::ads::BannerWords& words = b.WordsIn(language);
+            EXPECT_EQ(words.language, language);
+            EXPECT_FALSE(words.headline.empty() || words.body.empty() || words.action.empty())
+                << language;
+        }
+        EXPECT_EQ(b.WordsIn("").language, "en_US");
+    }
 }
