@@ -135,7 +135,7 @@ void PlayMemoryGame(Player& player) {
         }
         std::vector<std::string> cards;
         for (const std::string& row : ListOf(player.Ask("children " + kBoard))) {
-            if (row.rfind("Row", 0) == 0) {
+            if (row == "Cards") {
                 for (const std::string& card :
                      ListOf(player.Ask("children " + kBoard + "/" + row))) {
                     cards.push_back(kBoard + "/" + row + "/" + card);

@@ -16,6 +16,7 @@ void GridLayoutGroup::Describe(ClassBuilder<GridLayoutGroup>& c) {
     c.Field("ChildAlignment", &GridLayoutGroup::ChildAlignment);
     c.Field("ConstraintCount", &GridLayoutGroup::ConstraintCount);
     c.Field("FitHeight", &GridLayoutGroup::FitHeight);
+    c.Field("CellAspect", &GridLayoutGroup::CellAspect);
 }
 
 namespace {
@@ -68,12 +69,36 @@ void GridLayoutGroup::FitOwnHeight(RectTransform& self, const Rect& parentRect) 
                     {self.OffsetMax.x, self.OffsetMax.y + grow * (1 - self.Pivot.y)});
 }
 
+void GridLayoutGroup::PickCells(size_t count, float innerW, float innerH) {
+    float bestWidth = -1;
+    for (size_t columns = 1; columns <= count; ++columns) {
+        if (count % columns != 0) {
+            continue;  // a short last row would leave a hole in the block
+        }
+        const float c = static_cast<float>(columns);
+        const float rows = static_cast<float>(count / columns);
+        const float byWidth = (innerW - Spacing.x * (c - 1)) / c;
+        const float byHeight = (innerH - Spacing.y * (rows - 1)) / rows * CellAspect;
+        const float width = std::max(0.0f, std::min(byWidth, byHeight));
+        if (width > bestWidth) {
+            bestWidth = width;
+            ConstraintCount = static_cast<int>(columns);
+        }
+    }
+    CellSize = {bestWidth, bestWidth / CellAspect};
+}
+
 void GridLayoutGroup::Arrange(const RectTransform& self) {
     const std::vector<RectTransform*>& children = ShownChildren();
     if (children.empty()) {
         return;
     }
     const size_t count = children.size();
+    if (CellAspect > 0) {
+        const Rect own = self.rect();
+        PickCells(count, own.w - Padding.Left - Padding.Right,
+                  own.h - Padding.Top - Padding.Bottom);
+    }
     const size_t columns = std::min(count, static_cast<size_t>(Columns()));
     const size_t rows = RowsFor(count, Columns());
     const Vec2 step{CellSize.x + Spacing.x, CellSize.y + Spacing.y};

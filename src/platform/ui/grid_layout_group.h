@@ -21,6 +21,12 @@ class RectTransform;
 // padding, keeping its pivot in place, so a vertical group above can stack it; a group above
 // that sizes its children's heights has the last word. Children without a RectTransform are
 // left alone.
+//
+// With a CellAspect (width over height) above 0 the group picks the cells itself, so they use
+// the room the rectangle gives: of the column counts that fill every row, the one that gives the
+// biggest cells of that shape inside the padded rectangle, Spacing kept. CellSize and
+// ConstraintCount then hold what was picked. A taller rectangle gets taller blocks of bigger
+// cells, not wider gaps.
 class GridLayoutGroup : public Component {
     PLATFORM_COMPONENT(GridLayoutGroup);
 
@@ -31,6 +37,7 @@ class GridLayoutGroup : public Component {
     std::string ChildAlignment = "UpperLeft";
     int ConstraintCount = 2;  // cells in a row; below 1 counts as 1
     bool FitHeight = false;
+    float CellAspect = 0;
 
     // The height of the shown rows with the padding: what FitHeight makes the rectangle.
     float RowsHeight() const;
@@ -42,6 +49,8 @@ class GridLayoutGroup : public Component {
     void Arrange(const RectTransform& self);
 
   private:
+    // Sets CellSize and ConstraintCount for CellAspect in a padded rectangle of this size.
+    void PickCells(size_t count, float innerW, float innerH);
     int Columns() const { return ConstraintCount < 1 ? 1 : ConstraintCount; }
     size_t ShownChildCount() const;
     const std::vector<RectTransform*>& ShownChildren() const;

@@ -9,6 +9,7 @@ void Image::Describe(ClassBuilder<Image>& c) {
     c.Base<Graphic>();
     c.Field("Picture", &Image::Picture);
     c.Field("PreserveAspect", &Image::PreserveAspect);
+    c.Field("Cover", &Image::Cover);
     c.Operation("SetPicture", &Image::SetPicture);
     c.Operation("PictureName", &Image::PictureName);
 }
@@ -16,10 +17,12 @@ void Image::Describe(ClassBuilder<Image>& c) {
 Rect Image::DrawnRect() const {
     const RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
-    if (PreserveAspect && Picture != nullptr && Picture->height() > 0 && r.h > 0 && r.w > 0) {
+    if ((PreserveAspect || Cover) && Picture != nullptr && Picture->height() > 0 && r.h > 0 &&
+        r.w > 0) {
         const float aspect =
             static_cast<float>(Picture->width()) / static_cast<float>(Picture->height());
-        if (r.w / r.h > aspect) {
+        // Cover takes the side that overshoots, PreserveAspect the one that falls short.
+        if ((r.w / r.h > aspect) != Cover) {
             const float w = r.h * aspect;
             r.x += (r.w - w) * 0.5f;
             r.w = w;

@@ -25,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/press_motion.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scale_to_fit.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/shape.h"
@@ -47,6 +48,7 @@ void RegisterToolkitComponents(ClassRegistry& registry) {
     registry.Add<HorizontalLayoutGroup>();
     registry.Add<VerticalLayoutGroup>();
     registry.Add<GridLayoutGroup>();
+    registry.Add<ScaleToFit>();
     registry.Add<Graphic>();
     registry.Add<Image>();
     registry.Add<Shape>();

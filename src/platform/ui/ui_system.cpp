@@ -13,6 +13,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scale_to_fit.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace platform {
@@ -52,6 +53,9 @@ void LayOut(Object& object, const Rect& parentRect) {
     Rect rect = parentRect;
     if (auto* rt = object.GetComponent<RectTransform>()) {
         rt->Refresh(parentRect);
+        if (auto* fit = object.GetComponent<ScaleToFit>(); fit && fit->enabled()) {
+            fit->Fit(*rt, parentRect);
+        }
         ArrangeChildren(object, *rt);
         rect = rt->rect();
     }

@@ -137,7 +137,7 @@ TEST_F(GuideScene, AWholeGameDealsEveryBoardWithAStainUnderItThatIsNeverThePools
             // The player turns the board's pairs, having seen every face.
             std::map<std::string, std::vector<std::string>> byFace;
             for (const std::string& row : ListOf(Ask("children " + boardPath))) {
-                if (row.rfind("Row", 0) != 0) {
+                if (row != "Cards") {
                     continue;
                 }
                 for (const std::string& card : ListOf(Ask("children " + boardPath + "/" + row))) {

@@ -39,12 +39,12 @@ expect-hidden Memory/Screens/MainScreen
 expect-text Memory/Screens/LevelScreen/Hud/Flips "14 flips left"
 expect-text Memory/Screens/LevelScreen/Hud/Clock 00:00
 # two cards up, and a third one while they are judged, which the board refuses
-tap Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card0/Body
-tap Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card1/Body
-tap Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card2/Body
+tap Memory/Screens/LevelScreen/Container/Layout/Board0/Cards/Card0/Body
+tap Memory/Screens/LevelScreen/Container/Layout/Board0/Cards/Card1/Body
+tap Memory/Screens/LevelScreen/Container/Layout/Board0/Cards/Card2/Body
 wait 1
 expect-text Memory/Screens/LevelScreen/Hud/Flips "12 flips left"
-get Memory/Screens/LevelScreen/Container/Layout/Board0/Row0/Card2 CardController flipped
+get Memory/Screens/LevelScreen/Container/Layout/Board0/Cards/Card2 CardController flipped
 expect-text Memory/Screens/LevelScreen/Hud/Clock 00:01
 tap Memory/Screens/LevelScreen/GiveUp
 frames 2

@@ -84,7 +84,7 @@ std::vector<Board> LookAtLevel(Console& console) {
     for (const std::string& boardName : SplitTabs(console.Ok("children " + kLayout))) {
         Board board{kLayout + "/" + boardName, {}};
         for (const std::string& row : SplitTabs(console.Ok("children " + board.path))) {
-            if (row.rfind("Row", 0) != 0)
+            if (row != "Cards")
                 continue;
             const std::string rowPath = board.path + "/" + row;
             for (const std::string& card : SplitTabs(console.Ok("children " + rowPath))) {

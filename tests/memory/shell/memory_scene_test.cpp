@@ -144,7 +144,7 @@ TEST_F(MemoryScene, AGameRunsThroughItsLevelsToTheResultsAndTheRecords) {
     Frames(3);
     Shot("03-level-3");
     // Two cards up, for a look at the faces; whether they match or not, the board stays clearable.
-    platform::Object& row = Find("Memory/Screens/LevelScreen/Container/Layout/Board0/Row0");
+    platform::Object& row = Find("Memory/Screens/LevelScreen/Container/Layout/Board0/Cards");
     for (size_t i = 0; i < 2; ++i) {
         row.child(i)->GetComponent<CardController>()->CardBody->GetComponent<CardButton>()->Press();
         Frames(1);

@@ -93,6 +93,57 @@ TEST(GridLayoutGroupTest, AlignmentAndStartCornerPlaceTheBlock) {
     }
 }
 
+// Cells of a set shape pick their own size and columns: on a taller rectangle the same six
+// children get fewer columns and bigger cells, the gaps stay as they were, and a count no wider
+// row divides (six in four columns) is never picked.
+TEST(GridLayoutGroupTest, CellsOfASetShapeGrowWithTheRectangle) {
+    struct Case {
+        float height;
+        int columns;
+        float cellWidth;
+    } const cases[] = {
+        // 600 wide: three columns of (600 - 20) / 3; two rows would allow 197.5.
+        {800, 3, 580.0f / 3},
+        // Twice as tall: two columns, as wide as three rows of (1600 - 20) / 3 tall allow.
+        {1600, 2, 1580.0f / 3 / 2},
+        // Wide and low: six in one row, 90 wide of (600 - 50) / 6 = 91.67 allowed.
+        {180, 6, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        Grid ui;
+        GridLayoutGroup* grid = ui.MakeGroup();
+        grid->object().GetComponent<RectTransform>()->SetOffsets({-300, -c.height / 2},
+                                                                 {300, c.height / 2});
+        grid->Padding = {};
+        grid->Spacing = {10, 10};
+        grid->CellAspect = 0.5f;
+        grid->ChildAlignment = "MiddleCenter";
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 6; ++i) {
+            cells.push_back(ui.Add("Card", &grid->object()));
+        }
+        ui.Frames(1);
+        EXPECT_EQ(grid->ConstraintCount, c.columns);
+        const float w = c.cellWidth;
+        EXPECT_NEAR(cells[0]->size().x, w, 0.01f);
+        EXPECT_NEAR(cells[0]->size().y, 2 * w, 0.01f);
+        const Vec2 first = Grid::Corner(cells[0]);
+        const Vec2 next = Grid::Corner(cells[1]);
+        const Vec2 below = Grid::Corner(cells[static_cast<size_t>(c.columns) % 6]);
+        EXPECT_NEAR(next.x - first.x, w + 10, 0.01f) << "the gap across stays 10";
+        if (c.columns < 6) {
+            EXPECT_NEAR(first.y - below.y, 2 * w + 10, 0.01f) << "the gap down stays 10";
+        }
+        // The block is centred: as much room left as right, above as below.
+        const float rows = 6.0f / static_cast<float>(c.columns);
+        const float blockW = w * static_cast<float>(c.columns) + 10 * (c.columns - 1);
+        const float blockH = 2 * w * rows + 10 * (rows - 1);
+        EXPECT_NEAR(first.x, (600 - blockW) / 2, 0.01f);
+        EXPECT_NEAR(first.y + 2 * w, c.height - (c.height - blockH) / 2, 0.01f);
+    }
+}
+
 // A grid that fits its height, stacked in a column above a footer: a copy placed at run time is
 // laid out in the next frame, and the grid's new row moves the footer in that same frame.
 TEST(GridLayoutGroupTest, ACopyPlacedAtRunTimeIsLaidOutAndAFittedGridPushesWhatFollows) {

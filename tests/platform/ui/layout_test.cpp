@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/picture.h"
+#include "platform/render/surface.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
@@ -258,6 +260,45 @@ TEST(CanvasTest, ResizedHeadlessScreenIsFilledByAnExpandingCanvas) {
             EXPECT_EQ(p[0], 255) << "red at " << x << "," << y;
             EXPECT_EQ(p[1], 0);
         }
+    }
+}
+
+// A background picture of the reference's shape, on every shape of screen: Cover reaches every
+// edge keeping the picture's shape (the overshoot cut off); PreserveAspect keeps the shape inside.
+TEST(CanvasTest, ABackgroundCoversEveryShapeWithoutStretching) {
+    Toolkit ui(true);
+    Object* o = ui.runtime.CreateObject("Canvas");
+    o->AddComponent<RectTransform>();
+    o->AddComponent<Canvas>()->ScreenMatchMode = "Expand";
+    Object* fill = ui.runtime.CreateObject("Fill", o);
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    fillRect->AnchorMin = {0, 0};
+    fillRect->AnchorMax = {1, 1};
+    fillRect->OffsetMin = {0, 0};
+    fillRect->OffsetMax = {0, 0};
+    auto* image = fill->AddComponent<Image>();
+    const Picture picture("nine-by-sixteen", NewSurface(9, 16));
+    image->Picture = &picture;
+    struct Case {
+        int w, h;
+        bool cover;
+        Vec2 drawn;  // the size drawn, centred on the canvas, in canvas units
+    } const cases[] = {
+        {1080, 2400, true, {1350, 2400}},  {1536, 2048, true, {1440, 2560}},
+        {1080, 1920, true, {1080, 1920}},  {1080, 2400, false, {1080, 1920}},
+        {1536, 2048, false, {1080, 1920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << (c.cover ? " cover" : " fit"));
+        image->Cover = c.cover;
+        image->PreserveAspect = !c.cover;
+        ASSERT_TRUE(ui.driver.ResizeScreen(c.w, c.h));
+        ui.Frames(1);
+        const Rect drawn = image->DrawnRect();
+        EXPECT_NEAR(drawn.w, c.drawn.x, 0.01f);
+        EXPECT_NEAR(drawn.h, c.drawn.y, 0.01f);
+        EXPECT_NEAR(drawn.centre().x, fillRect->rect().centre().x, 0.01f);
+        EXPECT_NEAR(drawn.centre().y, fillRect->rect().centre().y, 0.01f);
     }
 }
 
