@@ -127,11 +127,5 @@ void EndGameControllerTovik::share() {
 platform::Sequence EndGameControllerTovik::TakeSSAndShare() {
     // Only once this frame has been drawn completely does the screen show the whole end screen.
     co_await platform::EndOfFrame{};
-    // The subject and the text may be keys of the language tables: shared in the player's language.
-    if (LanguageBrokerRef != nullptr) {
-        ShareScreenshot(runtime(), LanguageBrokerRef->GetWords(ShareSubject),
-                        LanguageBrokerRef->GetWords(ShareText));
-    } else {
-        ShareScreenshot(runtime(), ShareSubject, ShareText);
-    }
+    ShareScreenshot(runtime(), LanguageBrokerRef, ShareSubject, ShareText);
 }

@@ -7,14 +7,20 @@
 #include "platform/render/screen_capture.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
+#include "shared/language_broker.h"
 
-void ShareScreenshot(platform::Runtime& runtime, const std::string& subject,
-                     const std::string& text) {
+void ShareScreenshot(platform::Runtime& runtime, LanguageBroker* language,
+                     const std::string& subject, const std::string& text) {
     const std::filesystem::path file = platform::CacheDirectory() / "shared img.png";
     std::string error;
     if (!platform::CaptureScreenToPng(runtime, file, &error)) {
         platform::log::Error("share: " + error);
         return;
     }
-    platform::ShareSheetOf(runtime).Share(file, subject, text);
+    if (language != nullptr) {
+        platform::ShareSheetOf(runtime).Share(file, language->GetWords(subject),
+                                              language->GetWords(text));
+    } else {
+        platform::ShareSheetOf(runtime).Share(file, subject, text);
+    }
 }

@@ -178,11 +178,5 @@ platform::Sequence EndGameController::DelayedGameOver() {
 platform::Sequence EndGameController::TakeSSAndShare() {
     // Read the screen only once this frame has been drawn completely.
     co_await platform::EndOfFrame{};
-    // The subject and the text may be keys of the language tables: shared in the player's language.
-    if (LanguageBrokerRef != nullptr) {
-        ShareScreenshot(runtime(), LanguageBrokerRef->GetWords(ShareSubject),
-                        LanguageBrokerRef->GetWords(ShareText));
-    } else {
-        ShareScreenshot(runtime(), ShareSubject, ShareText);
-    }
+    ShareScreenshot(runtime(), LanguageBrokerRef, ShareSubject, ShareText);
 }
