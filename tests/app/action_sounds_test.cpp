@@ -80,7 +80,7 @@ std::map<std::string, std::vector<std::string>> CardsByPicture(Game& game) {
     std::map<std::string, std::vector<std::string>> cards;
     const std::string board = kLayout + "/Board0";
     for (const std::string& row : consoletest::ListOf("ok " + game.Ok("children " + board))) {
-        if (row.rfind("Row", 0) != 0) {
+        if (row != "Cards") {
             continue;
         }
         for (const std::string& card :
