@@ -15,8 +15,10 @@ Object::~Object() {
     // Children first, then components in reverse order of adding.
     children_.clear();
     while (!components_.empty()) {
+        lookups_ = {};  // a component's destructor may still look up its siblings
         components_.pop_back();
     }
+    lookups_ = {};
 }
 
 void Object::SetActive(bool active) {
@@ -244,11 +246,16 @@ Component* Object::AddComponent(const ClassInfo& info) {
     component->object_ = this;
     component->class_ = &info;
     Component* raw = component.get();
-    components_.push_back(std::move(component));
+    AdoptComponent(std::move(component));
     if (activeInHierarchy_) {
         raw->RefreshActive();
     }
     return raw;
+}
+
+void Object::AdoptComponent(std::unique_ptr<Component> component) {
+    components_.push_back(std::move(component));
+    lookups_ = {};
 }
 
 Component* Object::AddComponentOfType(std::type_index type) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +71,9 @@ class Object {
     uint32_t transformVersion() const { return transformVersion_; }
 
     // --- Components ------------------------------------------------------------------------------
+    // The first component that is a T (or derives from one). The last few classes asked for are
+    // remembered, answer and all, so the passes that ask every object for the same classes each
+    // frame (layout, drawing, hit-testing) cost a comparison, not a dynamic_cast per component.
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -115,6 +120,17 @@ class Object {
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's memory: a class's key (the address of its LookupKey) and the answer, null
+    // included. Components are only ever added, so adding one is the one thing that empties it.
+    struct Lookup {
+        const void* key = nullptr;
+        void* found = nullptr;
+    };
+    template <class T>
+    static constexpr char kLookupKey = 0;
+    void AdoptComponent(std::unique_ptr<Component> component);
+    mutable std::array<Lookup, 4> lookups_{};
+    mutable uint8_t nextLookup_ = 0;
     Vec3 localPosition_;
     Vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
@@ -123,12 +139,22 @@ class Object {
 
 template <class T>
 T* Object::GetComponent() const {
-    for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) {
-            return typed;
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& lookup : lookups_) {
+        if (lookup.key == key) {
+            return static_cast<T*>(lookup.found);
         }
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) {
+            found = typed;
+            break;
+        }
+    }
+    lookups_[nextLookup_] = {key, found};
+    nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % lookups_.size());
+    return found;
 }
 
 template <class T>

@@ -139,7 +139,7 @@ class SceneBuilder final : public LoadContext {
             component->class_ = &c->classInfo();
             component->enabled_ = c->enabled_;
             map.components[c.get()] = component.get();
-            copy->components_.push_back(std::move(component));
+            copy->AdoptComponent(std::move(component));
         }
         for (const auto& child : original.children_) {
             copy->AttachChild(Copy(runtime, *child, map));
@@ -352,7 +352,7 @@ class SceneBuilder final : public LoadContext {
         made->object_ = &object;
         made->class_ = info;
         component = made.get();
-        object.components_.push_back(std::move(made));
+        object.AdoptComponent(std::move(made));
         pending_.push_back({component, &json, where});
     }
 

@@ -14,7 +14,11 @@ void CanvasGroup::Describe(ClassBuilder<CanvasGroup>& c) {
 GroupState GroupStateOf(const Object& object) {
     GroupState state;
     for (const Object* o = &object; o != nullptr; o = o->parent()) {
-        // Walked in place: this runs for every control in every frame and must not allocate.
+        // Walked in place: this runs for every control in every frame and must not allocate. The
+        // remembered lookup tells at once the many objects that carry no group at all.
+        if (o->GetComponent<CanvasGroup>() == nullptr) {
+            continue;
+        }
         for (size_t i = 0; i < o->componentCount(); ++i) {
             auto* g = dynamic_cast<CanvasGroup*>(o->component(i));
             if (g != nullptr && g->enabled()) {
