@@ -537,7 +537,8 @@ Reply Console::SetPref(const Words& w) {
         return Unrunnable("a preference is int, float or text, not " + w[2]);
     }
     // A set that stays in memory only is not acknowledged: it would be gone at the next start.
-    if (prefs.FailedWrites() != failedBefore) {
+    // So is every set of a store that could not open its file for writing.
+    if (prefs.FailedWrites() != failedBefore || !prefs.Saves()) {
         return Failed("the store could not save " + w[1] + " to its file; see the log");
     }
     return Ok();

@@ -27,6 +27,9 @@ namespace {
 // costs the player a hitch rather than a hang.
 constexpr int kBusyTimeoutMs = 2000;
 
+// How long a copy that gave way while opening waits before it tries again.
+constexpr int kReopenPauseMs = 20;
+
 // A few lines tell what went wrong; a full disk would otherwise log every slider movement.
 constexpr int kLoggedWriteFailures = 3;
 
@@ -221,6 +224,14 @@ std::unique_ptr<Preferences> Preferences::Open(const fs::path& file) {
     } else {
         connection = prefs->Connect(problem);
     }
+    // Where waiting for a lock could deadlock, SQLite answers "locked" at once instead: two copies
+    // that open a new file together both want to turn its journal on, each holding what the other
+    // needs. The one told so has let go of the file by now; it tries again once the other is done.
+    for (int waited = 0; connection == Connection::Busy && waited < kBusyTimeoutMs;
+         waited += kReopenPauseMs) {
+        sqlite3_sleep(kReopenPauseMs);
+        connection = prefs->Connect(problem);
+    }
 
     if (connection == Connection::Damaged) {
         std::string move_problem;
@@ -256,7 +267,10 @@ Preferences::Connection Preferences::Classify(sqlite3* db, int rc, std::string& 
         return Connection::Ready;
     }
     problem = sqlite3_errmsg(db);
-    return IsDamage(rc) ? Connection::Damaged : Connection::Failed;
+    if (IsDamage(rc)) {
+        return Connection::Damaged;
+    }
+    return (rc & 0xff) == SQLITE_BUSY ? Connection::Busy : Connection::Failed;
 }
 
 Preferences::Connection Preferences::Connect(std::string& problem) {

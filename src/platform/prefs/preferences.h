@@ -76,6 +76,9 @@ class Preferences {
 
     // How many writes this run did not reach the file (the values they set hold in memory only).
     int FailedWrites() const { return failed_writes_; }
+    // False when the store has a file but could not open it for writing, so that every set holds
+    // in memory only; true for a store that writes to its file, and for one made by OpenInMemory.
+    bool Saves() const { return db_ != nullptr || file_.empty(); }
 
     // Told after every set, with its key (the new value is already readable), and after DeleteAll,
     // so a watcher can follow progress without every writer knowing of it.
@@ -95,7 +98,8 @@ class Preferences {
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
 
-    enum class Connection { Ready, Damaged, Failed };
+    // Busy: another copy held the file at a moment SQLite would not wait for it.
+    enum class Connection { Ready, Damaged, Busy, Failed };
 
     explicit Preferences(std::filesystem::path file);
 

@@ -8,6 +8,7 @@
 #include "platform/core/core_fixture.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
+#include "support/temp_folder.h"
 
 using coretest::World;
 using platform::Console;
@@ -97,6 +98,19 @@ TEST_F(ConsoleTest, PreferencesAreShownWithTheirTypes) {
     EXPECT_EQ(Do("set-pref X int many"), "error: not a whole number: many");
     EXPECT_EQ(Do("clear-prefs"), "ok");
     EXPECT_EQ(Do("pref LangCode"), "ok absent");
+}
+
+// A store that could not open its file holds its values in memory only: they would be gone at the
+// next start, so the console must not report them saved.
+TEST_F(ConsoleTest, ASetOfAStoreThatCannotSaveIsRefused) {
+    const testsupport::TempFolder folder("console-prefs");
+    folder.Write("blocker", "a file where a folder should be");
+    const auto prefs = platform::Preferences::Open(folder / "blocker" / "prefs.sqlite");
+    world.runtime().SetPreferences(prefs.get());
+    EXPECT_EQ(Do("set-pref easyBestLevel int 5"),
+              "error: the store could not save easyBestLevel to its file; see the log");
+    EXPECT_EQ(Do("pref easyBestLevel"), "ok int 5");  // it holds for the rest of the run
+    world.runtime().SetPreferences(nullptr);
 }
 
 TEST_F(ConsoleTest, TheLogIsReadSinceTheLastLook) {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "support/integrity_check.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testsupport::IntegrityCheck;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,22 +41,6 @@ std::string ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Asks SQLite itself, so a store that hides damage behind its own checks cannot pass.
-std::string IntegrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* check = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
-        verdict = sqlite3_step(check) == SQLITE_ROW
-                      ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                      : sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(check);
-    sqlite3_close(db);
-    return verdict;
 }
 
 // One string, so a failed expectation shows what was logged.
@@ -800,6 +786,46 @@ TEST_F(PreferencesTest, TwoRunningCopiesShareTheFile) {
         missing += reopened->GetInt("other-" + std::to_string(i), -1) != i;
     }
     EXPECT_EQ(missing, 0);
+}
+
+// Two copies started at once on a new data folder both turn the file's journal on; where SQLite
+// will not wait for the other (each holds what the other needs) it answers "locked" to one of
+// them, which must not be left keeping its settings in memory only.
+TEST_F(PreferencesTest, TwoCopiesOpeningANewFileAtOnceBothSave) {
+    constexpr int kRounds = 40;  // one round in a few ran into the lock before the mend
+    int failed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path file = dir_ / std::to_string(round) / "prefs.sqlite";
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t copies[2];
+        for (int c = 0; c < 2; ++c) {
+            copies[c] = fork();
+            ASSERT_GE(copies[c], 0);
+            if (copies[c] == 0) {
+                close(go[1]);
+                char byte = 0;
+                const bool released = read(go[0], &byte, 1) == 0;  // both start when it closes
+                auto prefs = Preferences::Open(file);
+                prefs->SetInt("copy-" + std::to_string(c), round);
+                const bool saved = released && prefs->Saves() && prefs->FailedWrites() == 0;
+                prefs.reset();
+                _exit(saved && log::TakeRecent().empty() ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        for (const pid_t copy : copies) {
+            int status = 0;
+            waitpid(copy, &status, 0);
+            failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        auto reopened = Preferences::Open(file);
+        EXPECT_EQ(reopened->GetInt("copy-0", -1), round);
+        EXPECT_EQ(reopened->GetInt("copy-1", -1), round);
+    }
+    EXPECT_EQ(failed, 0) << "copies of " << kRounds << " rounds logged a failure or kept to memory";
+    EXPECT_EQ(Joined(log::TakeRecent()), "");
 }
 
 // Sets or unsets an environment variable and puts back what was there.
