@@ -4,16 +4,23 @@
 // with --console, driven the way a tester's program drives it: one command out, one reply line
 // back, for as long as the test needs.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -45,19 +52,27 @@ inline Outcome RunGame(const std::string& arguments) {
 
 class ConsoleSession {
   public:
+    using Clock = std::chrono::steady_clock;
+
     explicit ConsoleSession(const std::vector<std::string>& arguments) {
+        // Close-on-exec, so that a game started meanwhile, by this thread or another, holds no end
+        // of this game's pipes: one that held the write end of its output would keep a killed
+        // game's replies from ever ending.
         int toChild[2];
         int fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+        if (pipe2(toChild, O_CLOEXEC) != 0) {
             throw std::runtime_error("no pipes for the console");
         }
+        if (pipe2(fromChild, O_CLOEXEC) != 0) {
+            close(toChild[0]);
+            close(toChild[1]);
+            throw std::runtime_error("no pipes for the console");
+        }
+        // The copies made for the game's input and output lose the flag.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) {
-            posix_spawn_file_actions_addclose(&actions, fd);
-        }
         std::vector<char*> argv;
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -73,22 +88,25 @@ class ConsoleSession {
             throw std::runtime_error("the game did not start: " + arguments[0]);
         }
         in_ = fdopen(toChild[1], "w");
-        out_ = fdopen(fromChild[0], "r");
+        out_ = fromChild[0];
     }
 
     ~ConsoleSession() {
+        // A game that stopped answering may never read its input again.
+        if (timedOut_ && !killed_) {
+            Kill();
+        }
         if (in_ != nullptr) {
             if (!killed_) {
                 std::fputs("quit\n", in_);
             }
             std::fclose(in_);
         }
-        if (out_ != nullptr) {
-            std::fclose(out_);
+        if (out_ >= 0) {
+            close(out_);
         }
         if (!waited_) {
-            int status = 0;
-            waitpid(pid_, &status, 0);
+            Wait();
         }
     }
 
@@ -106,14 +124,37 @@ class ConsoleSession {
         std::fputs((commands + "\n").c_str(), in_);
         std::fflush(in_);
     }
-    // The next reply line; empty when the game has gone and nothing is left to read.
+    // The next reply line; empty when the game has gone and nothing is left to read, or when the
+    // time given by GiveUpAt has passed first (timedOut() then tells).
     std::string Reply() {
-        std::string line;
-        for (int c = std::fgetc(out_); c != EOF && c != '\n'; c = std::fgetc(out_)) {
-            line.push_back(static_cast<char>(c));
+        for (;;) {
+            if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+                std::string line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            if (ended_) {
+                // What the game wrote last, even without its line end.
+                return std::exchange(pending_, {});
+            }
+            if (!WaitForOutput()) {
+                timedOut_ = true;
+                return {};
+            }
+            char buffer[4096];
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n > 0) {
+                pending_.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ended_ = true;
+            }
         }
-        return line;
     }
+
+    // Replies not come by then are given up: a test that must not hang sets a time (none by
+    // default). A game given up on is killed when the session ends.
+    void GiveUpAt(Clock::time_point deadline) { deadline_ = deadline; }
+    bool timedOut() const { return timedOut_; }
 
     // Ends the game at once, as a crash or the system would (the replies it wrote stay readable).
     // A test that kills its game ignores SIGPIPE: commands it still sends go nowhere.
@@ -128,13 +169,41 @@ class ConsoleSession {
         waited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    pid_t pid() const { return pid_; }
 
   private:
+    // False when the time to give up comes before the game writes anything.
+    bool WaitForOutput() const {
+        for (;;) {
+            int wait = -1;
+            if (deadline_) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(*deadline_ - Clock::now());
+                wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+            }
+            pollfd ready{out_, POLLIN, 0};
+            const int polled = poll(&ready, 1, wait);
+            if (polled > 0) {
+                return true;
+            }
+            if (polled == 0) {
+                return false;
+            }
+            if (errno != EINTR) {
+                return true;  // the read tells what went wrong
+            }
+        }
+    }
+
     bool killed_ = false;
     bool waited_ = false;
+    bool ended_ = false;
+    bool timedOut_ = false;
     pid_t pid_ = -1;
     FILE* in_ = nullptr;
-    FILE* out_ = nullptr;
+    int out_ = -1;
+    std::string pending_;  // read from the game, not yet taken as a reply
+    std::optional<Clock::time_point> deadline_;
 };
 
 // The list of a reply ("ok a<TAB>b" gives a and b); empty for an error or a bare "ok".

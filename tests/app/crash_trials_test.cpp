@@ -2,12 +2,13 @@
 // random moments. Every set the console acknowledged reads back and the file passes SQLite's
 // integrity check; the same with two copies writing to one data folder at once.
 //
-// HALVORN_CRASH_TRIALS sets the number of trials of each kind (a few by default; the long checks
-// of .ci/run run a hundred). One summary line on standard output tells what was tried.
+// HALVORN_CRASH_TRIALS and HALVORN_CRASH_PAIR_TRIALS set the number of trials of each kind (a few
+// by default; the long checks of .ci/run run a hundred of each). A trial whose games stop
+// answering fails after a minute instead of hanging the run. One summary line on standard output
+// tells what was tried.
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,31 +26,21 @@
 #include "app/console_session.h"
 #include "platform/core/log.h"
 #include "platform/prefs/preferences.h"
+#include "support/integrity_check.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using consoletest::ConsoleSession;
+using testsupport::IntegrityCheck;
+
+// Far longer than a trial takes under the sanitizers on a busy machine.
+constexpr auto kTrialPatience = std::chrono::seconds(60);
 
 int CountFromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
-}
-
-std::string IntegrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* check = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK) {
-        verdict = sqlite3_step(check) == SQLITE_ROW
-                      ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                      : sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(check);
-    sqlite3_close(db);
-    return verdict;
 }
 
 // The i-th set of a copy: an int, a text or a float, under a key of its own.
@@ -83,12 +74,15 @@ struct Copy {
     int sent = 0;
     int replies = 0;                // replies come in the order of the commands
     std::vector<int> acknowledged;  // the commands answered "ok"; a refused set is not among them
+    int refused = 0;                // answered with an error (the store could not write)
     int killAfterBatch = 0;
     bool killed = false;
 
     void Answered(const std::string& reply) {
         if (reply == "ok") {
             acknowledged.push_back(replies);
+        } else if (!reply.empty()) {
+            ++refused;
         }
         ++replies;
     }
@@ -96,7 +90,9 @@ struct Copy {
 
 struct Outcome {
     int acknowledged = 0;
+    int refused = 0;
     int lost = 0;
+    std::string hung;  // which copy stopped answering, when one did
     std::string integrity;
     bool setAside = false;  // the store was found damaged and moved aside
 };
@@ -105,6 +101,7 @@ struct Outcome {
 // it works through that batch.
 Outcome RunTrial(uint64_t seed, int copies) {
     constexpr int kBatch = 24;
+    const auto giveUp = ConsoleSession::Clock::now() + kTrialPatience;
     std::mt19937_64 random(seed);
     const testsupport::TempFolder folder("crash-trial");
     const fs::path& data = folder.path();
@@ -114,10 +111,19 @@ Outcome RunTrial(uint64_t seed, int copies) {
         copy.game = std::make_unique<ConsoleSession>(
             std::vector<std::string>{HALVORN_EXECUTABLE, "--headless", "--scene", "gate",
                                      "--data-dir", data.string(), "--console"});
+        copy.game->GiveUpAt(giveUp);
         copy.prefix = std::string(1, static_cast<char>('a' + c)) + "-";
         copy.killAfterBatch = std::uniform_int_distribution<int>(1, 40)(random);
     }
+    Outcome outcome;
+    auto hung = [&](const Copy& copy) {
+        outcome.hung = "copy " + copy.prefix.substr(0, 1) + " gave no reply within " +
+                       std::to_string(kTrialPatience.count()) + " s after " +
+                       std::to_string(copy.replies) + " replies" +
+                       (copy.killed ? ", killed: its output never ended" : "");
+    };
     for (int batch = 0;
+         outcome.hung.empty() &&
          std::any_of(running.begin(), running.end(), [](const Copy& c) { return !c.killed; });
          ++batch) {
         for (Copy& copy : running) {
@@ -145,19 +151,31 @@ Outcome RunTrial(uint64_t seed, int copies) {
                      reply = copy.game->Reply()) {
                     copy.Answered(reply);
                 }
-                continue;
+            } else {
+                for (int i = 0; i < kBatch && !copy.game->timedOut(); ++i) {
+                    copy.Answered(copy.game->Reply());
+                }
             }
-            for (int i = 0; i < kBatch; ++i) {
-                copy.Answered(copy.game->Reply());
+            if (copy.game->timedOut()) {
+                hung(copy);
+                break;
             }
         }
     }
-    Outcome outcome;
+    // A copy that hung is killed here, before the file is looked at.
+    for (Copy& copy : running) {
+        if (!copy.killed) {
+            copy.game->Kill();
+            copy.killed = true;
+            copy.game->Wait();
+        }
+    }
     const fs::path file = data / "prefs.sqlite";
     outcome.integrity = IntegrityCheck(file);
     auto prefs = platform::Preferences::Open(file);
     for (const Copy& copy : running) {
         outcome.acknowledged += static_cast<int>(copy.acknowledged.size());
+        outcome.refused += copy.refused;
         for (const int i : copy.acknowledged) {
             outcome.lost += !ReadsBack(*prefs, copy.prefix, i);
         }
@@ -175,15 +193,13 @@ Outcome RunTrial(uint64_t seed, int copies) {
 
 TEST(CrashTrials, KilledGamesLoseNoAcknowledgedSetAndLeaveASoundFile) {
     const int trials = CountFromEnvironment("HALVORN_CRASH_TRIALS", 3);
-    // Two copies on one folder can both stall in a trial (both wait, nothing is written); until
-    // that is understood they run only when asked for, so a stalled pair cannot hang the run.
-    const int pairTrials = CountFromEnvironment("HALVORN_CRASH_PAIR_TRIALS", 0);
+    const int pairTrials = CountFromEnvironment("HALVORN_CRASH_PAIR_TRIALS", 3);
     const uint64_t firstSeed = std::random_device{}();
     const auto previous = signal(SIGPIPE, SIG_IGN);  // a killed game's pipe takes no more commands
     platform::log::SetEchoToStderr(false);
 
     std::mutex mutex;
-    int acknowledged = 0, lost = 0, faults = 0;
+    int acknowledged = 0, refused = 0, lost = 0, hung = 0, faults = 0;
     std::atomic<int> next{0};
     auto work = [&] {
         for (int t = next++; t < trials + pairTrials; t = next++) {
@@ -192,19 +208,23 @@ TEST(CrashTrials, KilledGamesLoseNoAcknowledgedSetAndLeaveASoundFile) {
             const Outcome outcome = RunTrial(seed, copies);
             std::lock_guard lock(mutex);
             acknowledged += outcome.acknowledged;
+            refused += outcome.refused;
             lost += outcome.lost;
-            const bool fault = outcome.integrity != "ok" || outcome.setAside || outcome.lost > 0 ||
-                               outcome.acknowledged == 0;
+            hung += !outcome.hung.empty();
+            const bool fault = !outcome.hung.empty() || outcome.integrity != "ok" ||
+                               outcome.setAside || outcome.lost > 0 || outcome.acknowledged == 0;
             faults += fault;
             EXPECT_FALSE(fault) << "trial with seed " << seed << ", " << copies
                                 << " cop(ies): " << outcome.acknowledged << " acknowledged, "
                                 << outcome.lost << " lost, integrity " << outcome.integrity
-                                << (outcome.setAside ? ", store set aside as damaged" : "");
+                                << (outcome.setAside ? ", store set aside as damaged" : "")
+                                << (outcome.hung.empty() ? ""
+                                                         : "; the trial hung: " + outcome.hung);
         }
     };
     // The few trials of the test run take two cores, leaving the rest to the other tests.
     const unsigned workers =
-        trials > 10 ? std::max(1u, std::thread::hardware_concurrency() / 2) : 2u;
+        trials + pairTrials > 20 ? std::max(1u, std::thread::hardware_concurrency() / 2) : 2u;
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back(work);
@@ -215,7 +235,7 @@ TEST(CrashTrials, KilledGamesLoseNoAcknowledgedSetAndLeaveASoundFile) {
     signal(SIGPIPE, previous);
     platform::log::SetEchoToStderr(true);
     std::printf(
-        "crash trials: %d with one copy, %d with two; %d acknowledged sets, %d lost, %d "
-        "findings\n",
-        trials, pairTrials, acknowledged, lost, faults);
+        "crash trials: %d with one copy, %d with two; %d acknowledged sets, %d refused, %d lost, "
+        "%d hung, %d findings\n",
+        trials, pairTrials, acknowledged, refused, lost, hung, faults);
 }
