@@ -296,10 +296,11 @@ test('a memory level is played by taps', async () => {
   await compareWithNative('memory-level', 'memory', 'wait 1\ntap Memory/Screens/MainScreen/Easy\nwait 4');
   // The level waiting for its first card (the clock ticks, the cards sparkle)...
   report.memoryLevelFrames = await framesPerSecond();
+  // The cards of the first board lie in its one grid.
   const board = 'Memory/Screens/LevelScreen/Container/Layout/Board0';
   const list = (reply) => reply.split('\t').filter(Boolean);
   const byFace = new Map();
-  for (const row of list(await value(`children ${board}`)).filter((r) => r.startsWith('Row'))) {
+  for (const row of list(await value(`children ${board}`)).filter((r) => r === 'Cards')) {
     for (const card of list(await value(`children ${board}/${row}`))) {
       const path = `${board}/${row}/${card}`;
       const character = await value(`get ${path} CardController Character`);
