@@ -135,6 +135,10 @@ ReadRecipe ReadRecipeFile(const std::filesystem::path& root, std::string_view na
         out.error = label + ": " + ParseErrorPlace(out.text, e) +
                     ": not valid JSON: " + ParseErrorMessage(e);
         return out;
+    } catch (const nlohmann::json::exception& e) {
+        out.error =
+            label + ": not valid JSON: " + ParseErrorMessage(e);  // a number past any double
+        return out;
     }
     std::string why;
     out.recipe = synth::ParseRecipe(json, why);

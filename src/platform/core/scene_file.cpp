@@ -41,10 +41,13 @@ std::string ParseErrorPlace(std::string_view text, const nlohmann::json::parse_e
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string ParseErrorMessage(const nlohmann::json::parse_error& error) {
+std::string ParseErrorMessage(const nlohmann::json::exception& error) {
     std::string message = error.what();
     if (const size_t colon = message.rfind(": "); colon != std::string::npos) {
         message = message.substr(colon + 2);
+    } else if (const size_t id = message.find("] "); id != std::string::npos) {
+        message =
+            message.substr(id + 2);  // "[json.exception.out_of_range.406] number overflow ..."
     }
     return message;
 }
@@ -65,6 +68,9 @@ SceneFile ReadJsonFile(const std::filesystem::path& path, std::string label) {
     } catch (const nlohmann::json::parse_error& e) {
         file.errors.push_back(
             {file.label, ParseErrorPlace(text, e), "not valid JSON: " + ParseErrorMessage(e)});
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any double ("1e400") is refused by the reader itself.
+        file.errors.push_back({file.label, "", "not valid JSON: " + ParseErrorMessage(e)});
     }
     return file;
 }

@@ -42,7 +42,7 @@ SceneFile ReadJsonFile(const std::filesystem::path& path, std::string label);
 // Where a JSON parse error is, as an editor shows it ("line 2, column 18"), and what it says
 // without the library's prefix ("syntax error while parsing ...").
 std::string ParseErrorPlace(std::string_view text, const nlohmann::json::parse_error& error);
-std::string ParseErrorMessage(const nlohmann::json::parse_error& error);
+std::string ParseErrorMessage(const nlohmann::json::exception& error);
 // assets/scenes/NAME.json
 SceneFile ReadSceneFile(const std::filesystem::path& assetRoot, std::string_view name);
 

@@ -99,6 +99,13 @@ TEST(DataFileFaults, AWrongValueIsRefusedWithItsFileAndPlace) {
          "sounds/bad.json: /loop: \"loop\" is true or false"},
         {"sound", "sounds/bad.json", R"({ "tracks": [ { "notes": "C4" ] })",
          "sounds/bad.json: line 1, column 31: not valid JSON"},
+        // A number past any double is refused by the JSON reader itself, in every kind of file.
+        {"sound", "sounds/bad.json", R"({ "volume": 3e400, "tracks": [] })",
+         "sounds/bad.json: not valid JSON: number overflow parsing '3e400'"},
+        {"animator-controller", "animations/bad.controller.json", R"({ "Layers": [3e400] })",
+         "animations/bad.controller.json: not valid JSON: number overflow parsing '3e400'"},
+        {"material", "materials/bad.json", R"({ "Color": -1e999 })",
+         "materials/bad.json: not valid JSON: number overflow parsing '-1e999'"},
         {"picture", "pictures/bad.png", "not a picture", "pictures/bad.png: not a PNG picture"},
         {"picture", "pictures/bad.png",
          "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x01\x86\xa0\0\x01\x86\xa0"sv,
