@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/runtime.h"
-#include "platform/render/driver.h"
+#include "platform/loop/driver.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen_capture.h"
 #include "registry/register_all.h"

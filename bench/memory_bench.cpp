@@ -15,7 +15,7 @@
 #include "memory/play/level_controller.h"
 #include "memory/shell/main_controller.h"
 #include "platform/core/runtime.h"
-#include "platform/render/driver.h"
+#include "platform/loop/driver.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "registry/register_all.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/runtime.h"
+#include "platform/loop/driver.h"
 #include "platform/register.h"
-#include "platform/render/driver.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"

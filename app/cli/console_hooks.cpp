@@ -3,7 +3,7 @@
 #include "platform/audio/play_record.h"
 #include "platform/core/object.h"
 #include "platform/input/input_system.h"
-#include "platform/render/driver.h"
+#include "platform/loop/driver.h"
 #include "platform/render/picture.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"

@@ -16,8 +16,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
-#include "platform/render/driver.h"
 #include "platform/render/picture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen_capture.h"

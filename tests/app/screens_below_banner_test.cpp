@@ -8,8 +8,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
-#include "platform/render/driver.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"

@@ -16,8 +16,8 @@
 #include "platform/core/object.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
+#include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
-#include "platform/render/driver.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/render/driver.h"
+#include "platform/loop/driver.h"
 #include "platform/render/picture.h"
 #include "platform/render/surface.h"
 #include "platform/ui/image.h"

@@ -6,8 +6,8 @@
 
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
+#include "platform/loop/driver.h"
 #include "platform/register.h"
-#include "platform/render/driver.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "platform/render/driver.h"
+#include "platform/loop/driver.h"
 
 #include <algorithm>
 #include <cmath>

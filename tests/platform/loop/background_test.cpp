@@ -5,7 +5,7 @@
 
 #include "platform/core/runtime.h"
 #include "platform/demo/demo_components.h"
-#include "platform/render/driver.h"
+#include "platform/loop/driver.h"
 #include "registry/register_all.h"
 
 TEST(Background, FramesInTheBackgroundRunNothingAndTheGameGoesOnWhenItReturns) {
