@@ -1,6 +1,5 @@
 #include "shared/play_cues.h"
 
-#include "platform/anim/animation_system.h"
 #include "platform/anim/motion_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
@@ -76,11 +75,7 @@ void PlayCues::Answer(const Cue& cue, int measure) {
     if (cue.Motion != nullptr) {
         cue.Motion->Play();
     }
-    // Bursts are movement only: a player who asked for reduced motion sees none.
-    const platform::AnimationSystem* animation = platform::AnimationSystem::Of(runtime());
-    if (animation != nullptr && animation->reducedMotion()) {
-        return;
-    }
+    // With reduced motion the sparks of a burst stay where they appear and fade.
     for (platform::ParticleEffect* burst : cue.Bursts) {
         if (burst != nullptr && burst->isActiveAndEnabled()) {
             burst->Emit(cue.BurstCount);

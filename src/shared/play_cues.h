@@ -19,7 +19,8 @@ class Text;
 // How moments of play (shared/play_events.h) look and sound: each cue answers one moment, when
 // its measure is at least AtLeast, with any of a sound, an object shown (and hidden again after
 // HideAfter seconds, 0 to keep it), a text written from Format ("{n}" stands for the measure:
-// "+{n}"), a motion played and a burst of particles (none with reduced motion). Which moments a
+// "+{n}"), a motion played and a burst of particles (still sparks that fade, with reduced
+// motion). Which moments a
 // scene celebrates, and how, is the scene's data; the games only report what happened.
 //
 // The sound plays on Source, or, without one, goes up the hierarchy as "PlaySFX" to the shell,

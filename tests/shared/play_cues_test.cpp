@@ -1,6 +1,6 @@
 // The cues of a scene answer the moments the games report: only their own moment and only from
 // their threshold on, with the shown object hidden again on time, the measure written into the
-// text, and no burst of particles for a player who asked for reduced motion.
+// text, and the burst thrown for a player who asked for reduced motion too.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "registry/register_all.h"
 #include "shared/play_cues.h"
 #include "shared/play_events.h"
+#include "shared/reduce_motion_switch.h"
 #include "support/scene_world.h"
 
 namespace {
@@ -59,11 +60,15 @@ TEST_F(PlayCuesTest, AnswersOnlyItsMomentFromItsThresholdOnAndHidesWhatItShowedO
     EXPECT_FALSE(StampShown());
 }
 
-TEST_F(PlayCuesTest, ReducedMotionKeepsTheShownObjectButThrowsNoParticles) {
-    platform::AnimationSystem::Of(world.runtime())->SetReducedMotion(true);
+// The player's switch, as the settings screen flips it: the stamp still shows and the burst
+// still answers, its sparks fading where they appear (how they look is the particles' own test).
+TEST_F(PlayCuesTest, ReducedMotionKeepsTheShownObjectAndTheBurst) {
+    world.At("Root").AddComponent<ReduceMotionSwitch>()->SetReduceMotion(true);
+    EXPECT_TRUE(platform::AnimationSystem::Of(world.runtime())->reducedMotion());
+    EXPECT_EQ(world.prefs().GetInt("ReduceMotion"), 1);
     Report(PlayEvent::kTileMade, 4096);
     EXPECT_TRUE(StampShown());
-    EXPECT_EQ(Sparks(), 0);
+    EXPECT_EQ(Sparks(), 12);
 }
 
 }  // namespace

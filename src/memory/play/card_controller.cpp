@@ -1,7 +1,6 @@
 #include "memory/play/card_controller.h"
 
 #include "memory/play/card_button.h"
-#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/motion_player.h"
 #include "platform/core/object.h"
@@ -98,9 +97,7 @@ void CardController::PlayMatchSound() {
 
 void CardController::Celebrate() {
     Move(FoundMotion);
-    const platform::AnimationSystem* animation = platform::AnimationSystem::Of(runtime());
-    const bool reduced = animation != nullptr && animation->reducedMotion();
-    if (FoundSparkle != nullptr && !reduced) {
+    if (FoundSparkle != nullptr) {
         FoundSparkle->Emit(FoundSparkleCount);
     }
 }

@@ -33,7 +33,7 @@ class CardController : public platform::Component {
     const platform::SoundClip* audioMatch = nullptr;
     // Motion laid over the card's own animations, played by Mover: the lift of a turn (up off
     // the table, its shadow left below) and the pop of a found pair, with a burst of FoundSparkle
-    // unless the player asked for reduced motion.
+    // (sparks that only fade, for a player who asked for reduced motion).
     platform::MotionPlayer* Mover = nullptr;
     const platform::Motion* TurnMotion = nullptr;
     const platform::Motion* FoundMotion = nullptr;

@@ -412,6 +412,11 @@ void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, SDL_Verte
         v.color.a =
             static_cast<Uint8>(static_cast<float>(v.color.a) * std::clamp(alpha, 0.0f, 1.0f));
     }
+    if (texture == nullptr) {
+        // Untextured triangles blend by the draw mode, which the last fill may have left off:
+        // their colours' alpha (a spark fading out) must count.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderGeometry(renderer_, texture, vertices, count, nullptr, 0);
 }
 

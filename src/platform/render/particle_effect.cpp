@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/animation_system.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/rect_transform.h"
@@ -36,18 +37,42 @@ void ParticleEffect::Awake() {
 }
 
 void ParticleEffect::Emit(int count) {
+    const AnimationSystem* animation = AnimationSystem::Of(runtime());
+    Place(count, animation != nullptr && animation->reducedMotion());
+}
+
+void ParticleEffect::Place(int count, bool still) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < MaxParticles; ++i) {
         const float degrees = Direction + (random_.Value01() - 0.5f) * Spread;
         const float speed = Speed * (0.6f + 0.4f * random_.Value01());
         const float radians = degrees * 3.14159265f / 180.0f;
-        particles_.push_back({{0, 0}, {std::cos(radians) * speed, std::sin(radians) * speed}, 0});
+        const Vec2 velocity{std::cos(radians) * speed, std::sin(radians) * speed};
+        if (!still) {
+            particles_.push_back({{0, 0}, velocity, 0, false});
+            continue;
+        }
+        // Where the flight would be somewhere between a fifth and three fifths of its life.
+        const float t = Lifetime * (0.2f + 0.4f * random_.Value01());
+        particles_.push_back({velocity * t + Gravity * (0.5f * t * t), {0, 0}, 0, true});
     }
+}
+
+float ParticleEffect::StillFade(float t) {
+    constexpr float kIn = 0.2f;
+    constexpr float kOut = 0.6f;
+    if (t < kIn) {
+        return t / kIn;
+    }
+    return t < kOut ? 1.0f : std::max(0.0f, (1.0f - t) / (1.0f - kOut));
 }
 
 void ParticleEffect::Update() {
     const float dt = runtime().time().deltaTime;
     for (Particle& p : particles_) {
         p.age += dt;
+        if (p.still) {
+            continue;
+        }
         p.velocity = p.velocity + Gravity * dt;
         p.position = p.position + p.velocity * dt;
     }
@@ -56,7 +81,7 @@ void ParticleEffect::Update() {
         carry_ += Rate * dt;
         const int n = static_cast<int>(carry_);
         carry_ -= static_cast<float>(n);
-        Emit(n);
+        Place(n, false);
     }
 }
 
@@ -82,9 +107,17 @@ void ParticleEffect::Draw(DrawContext& context) {
     vertices.clear();
     for (const Particle& p : particles_) {
         const float t = std::clamp(p.age / Lifetime, 0.0f, 1.0f);
-        const float half = (StartSize + (EndSize - StartSize) * t) * 0.5f;
-        const ::platform::Color c =
-            ::platform::Color::Lerp(StartColor, EndColor, t) * m.Color * drawColor();
+        float half = 0;
+        ::platform::Color c;
+        if (p.still) {
+            // The start's look throughout, faded in and out: no growing or shrinking either.
+            half = StartSize * 0.5f;
+            c = StartColor * m.Color * drawColor();
+            c.a *= StillFade(t);
+        } else {
+            half = (StartSize + (EndSize - StartSize) * t) * 0.5f;
+            c = ::platform::Color::Lerp(StartColor, EndColor, t) * m.Color * drawColor();
+        }
         const SDL_Color color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
         const float x0 = p.position.x - half, x1 = p.position.x + half;
         const float y0 = p.position.y - half, y1 = p.position.y + half;

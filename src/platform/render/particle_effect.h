@@ -15,6 +15,12 @@ namespace platform {
 // direction within Spread degrees of Direction, falls with Gravity, and goes from StartSize and
 // StartColor to EndSize and EndColor. Painted with the material's picture (sizes in canvas
 // units). Game time; its own seeded random source keeps runs repeatable.
+//
+// With reduced motion (the player's choice, kept by the animation system) a spark of a burst
+// does not fly: it appears where its flight would have carried it, part way through its life,
+// stays there and fades in and out, so a burst of confetti becomes a scatter that fades. The
+// steady stream of a playing effect is the look of the thing it belongs to and flows as ever;
+// sparks already flying when the choice changes fly on.
 class ParticleEffect : public Graphic {
     PLATFORM_COMPONENT(ParticleEffect);
 
@@ -49,7 +55,11 @@ class ParticleEffect : public Graphic {
         Vec2 position;
         Vec2 velocity;
         float age = 0;
+        bool still = false;  // placed along its flight and left there, only fading
     };
+    // How strongly a still spark shows at t, its part of its life: in, held, out.
+    static float StillFade(float t);
+    void Place(int count, bool still);
     std::vector<Particle> particles_;
     float carry_ = 0;
     Random random_{1};
