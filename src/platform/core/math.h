@@ -26,6 +26,20 @@ struct Vec3 {
     Vec2 xy() const { return {x, y}; }
 };
 
+// An axis-aligned rectangle in canvas units, y growing upward: (x, y) is the lower-left corner.
+struct Rect {
+    float x = 0;
+    float y = 0;
+    float w = 0;
+    float h = 0;
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + w, y + h}; }
+    Vec2 size() const { return {w, h}; }
+    Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 // A colour with components from 0 to 1.
 struct Color {
     float r = 1;

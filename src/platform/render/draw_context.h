@@ -10,7 +10,6 @@
 
 #include "platform/core/math.h"
 #include "platform/render/surface.h"
-#include "platform/ui/rect.h"
 
 namespace platform {
 

@@ -6,19 +6,7 @@
 
 namespace platform {
 
-// An axis-aligned rectangle in canvas units, y growing upward: (x, y) is the lower-left corner.
-struct Rect {
-    float x = 0;
-    float y = 0;
-    float w = 0;
-    float h = 0;
-    Vec2 min() const { return {x, y}; }
-    Vec2 max() const { return {x + w, y + h}; }
-    Vec2 size() const { return {w, h}; }
-    Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+// Rect, the rectangle itself, is in core/math.h: drawing uses it too.
 
 // Where content sits inside a rectangle, named as scene files write it: "UpperLeft",
 // "MiddleCenter", "LowerRight" and the six others.
