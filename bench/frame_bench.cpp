@@ -11,8 +11,8 @@
 
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screen_capture.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen_capture.h"
 #include "registry/register_all.h"
 
 namespace {

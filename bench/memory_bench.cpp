@@ -16,8 +16,8 @@
 #include "memory/shell/main_controller.h"
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "platform/ui/renderer.h"
 #include "registry/register_all.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "platform/input/input_system.h"
 #include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
-#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
+#include "platform/ui/renderer.h"
 #include "registry/register_all.h"
 
 namespace {

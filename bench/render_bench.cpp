@@ -10,11 +10,11 @@
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
 #include "platform/register.h"
-#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/text.h"
 

@@ -5,8 +5,8 @@
 #include "platform/input/input_system.h"
 #include "platform/loop/driver.h"
 #include "platform/render/picture.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 

@@ -3,7 +3,7 @@
 #include "platform/anim/motion_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
-#include "platform/render/particle_effect.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 #include "shared/play_events.h"
 #include "shared/play_sound.h"

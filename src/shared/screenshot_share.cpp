@@ -4,9 +4,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
-#include "platform/render/screen_capture.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
+#include "platform/ui/screen_capture.h"
 #include "shared/language_broker.h"
 
 void ShareScreenshot(platform::Runtime& runtime, LanguageBroker* language,

@@ -19,10 +19,10 @@
 #include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
 #include "platform/render/picture.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screen_capture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen_capture.h"
 #include "registry/register_all.h"
 
 namespace {

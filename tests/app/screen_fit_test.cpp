@@ -18,11 +18,11 @@
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
-#include "platform/render/contrast_audit.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/contrast_audit.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/layout_audit.h"
+#include "platform/ui/renderer.h"
 #include "registry/register_all.h"
 #include "shared/language_broker.h"
 

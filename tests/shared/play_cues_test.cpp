@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animation_system.h"
-#include "platform/render/particle_effect.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/text.h"
 #include "registry/register_all.h"
 #include "shared/play_cues.h"

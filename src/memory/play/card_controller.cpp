@@ -4,9 +4,9 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/motion_player.h"
 #include "platform/core/object.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_effect.h"
 #include "platform/ui/image.h"
+#include "platform/ui/mesh_renderer.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/rect_transform.h"
 #include "shared/play_sound.h"
 

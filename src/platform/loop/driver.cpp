@@ -7,8 +7,8 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
-#include "platform/render/renderer.h"
-#include "platform/render/screen_capture.h"
+#include "platform/ui/renderer.h"
+#include "platform/ui/screen_capture.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {

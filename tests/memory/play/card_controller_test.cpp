@@ -7,9 +7,9 @@
 #include "memory/memory_world.h"
 #include "memory/play/card_board_controller.h"
 #include "memory/play/card_button.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/particle_effect.h"
 #include "platform/ui/image.h"
+#include "platform/ui/mesh_renderer.h"
+#include "platform/ui/particle_effect.h"
 
 namespace memorytest {
 namespace {

@@ -16,9 +16,9 @@
 #include "platform/anim/motion.h"
 #include "platform/anim/motion_player.h"
 #include "platform/render/material.h"
-#include "platform/render/particle_effect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/particle_effect.h"
 #include "platform/ui/toolkit_fixture.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/contrast_audit.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/contrast_audit.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/toolkit_fixture.h"
 
 namespace platform {

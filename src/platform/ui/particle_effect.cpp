@@ -1,4 +1,4 @@
-#include "platform/render/particle_effect.h"
+#include "platform/ui/particle_effect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/mesh_renderer.h"
+#include "platform/ui/mesh_renderer.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "platform/render/contrast_audit.h"
+#include "platform/ui/contrast_audit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/core/object.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/layout_audit.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "platform/core/object.h"
-#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/toolkit_fixture.h"
 
 namespace platform {

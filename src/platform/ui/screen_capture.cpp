@@ -1,9 +1,9 @@
-#include "platform/render/screen_capture.h"
+#include "platform/ui/screen_capture.h"
 
 #include <system_error>
 
 #include "platform/render/picture.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/render/picture.h"
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/toolkit_fixture.h"
 
 namespace platform {

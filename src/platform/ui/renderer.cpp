@@ -1,4 +1,4 @@
-#include "platform/render/renderer.h"
+#include "platform/ui/renderer.h"
 
 #include <algorithm>
 #include <atomic>
