@@ -26,6 +26,8 @@ namespace PlayEvent {
 inline constexpr std::string_view kPairFound = "memory.pair";                // 1
 inline constexpr std::string_view kFlawlessLevel = "memory.flawless_level";  // the level
 inline constexpr std::string_view kTrophy = "memory.trophy";                 // 1 silver, 2 gold
+// A full run that earns its mode a better trophy than the mode held when the game began.
+inline constexpr std::string_view kTrophyReached = "memory.trophy_reached";  // 1 silver, 2 gold
 inline constexpr std::string_view kLevelStarted = "memory.level_started";    // the level
 inline constexpr std::string_view kLevelCleared = "memory.level_cleared";    // the level
 inline constexpr std::string_view kFullRun = "memory.full_run";              // the levels played

@@ -96,17 +96,33 @@ void EndGameController::SetModetitle() {
     }
 }
 
-// A game that ends on the final level may have earned the mode a trophy; the records stored by
-// then tell which.
-void EndGameController::ReportTrophy() {
+void EndGameController::SetCurrentMode(std::string mode) {
+    CurrentMode = std::move(mode);
+    heldAward_ = StoredAwardRank();
+}
+
+// The silver or gold trophy of the mode's stored records: 1 silver, 2 gold, 0 neither.
+int EndGameController::StoredAwardRank() const {
     auto* records = SceneLookup::FindInScene<StatisticsController>(runtime());
     if (records == nullptr || CurrentMode.empty()) {
-        return;
+        return 0;
     }
     using Award = StatisticsController::Award;
     const Award award = records->StoredAward(CurrentMode);
-    if (award == Award::Silver || award == Award::Gold) {
-        ReportPlay(runtime(), PlayEvent::kTrophy, award == Award::Gold ? 2 : 1);
+    return award == Award::Gold ? 2 : (award == Award::Silver ? 1 : 0);
+}
+
+// A game that ends on the final level may hold the mode a trophy; the records stored by then
+// tell which, and the ones noted as the game began whether this game earned it.
+void EndGameController::ReportTrophy() {
+    const int award = StoredAwardRank();
+    if (award == 0) {
+        return;
+    }
+    ReportPlay(runtime(), PlayEvent::kTrophy, award);
+    if (award > heldAward_) {
+        ReportPlay(runtime(), PlayEvent::kTrophyReached, award);
+        heldAward_ = award;
     }
 }
 
@@ -114,7 +130,6 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
                                      std::string timeTaken, int earnedXP) {
     SetModetitle();
     const int oldTotal = PreferenceKeys::AddEarnedXP(runtime().prefs(), CurrentMode, earnedXP);
-    ReportTrophy();
     object().SendMessageUpwards("MusicChanger", std::string("victory"));
     for (platform::Animator* row :
          {Stat1Animation, Stat2Animation, Stat3Animation, ButtonContainerAnimation}) {
@@ -127,6 +142,8 @@ void EndGameController::EndGameStats(std::string higestLevel, std::string flipsU
     Show::Text(FlipsText, flipsUsed);
     Show::Text(TimeText, timeTaken);
     object().SendMessageUpwards("ToggleScreen", &object());
+    // A trophy is stamped in on the shown screen.
+    ReportTrophy();
     // The panel counts on a shown screen, so it starts only once the shell has opened this one.
     if (XPLoader != nullptr) {
         XPLoader->Init(oldTotal, earnedXP);

@@ -58,7 +58,9 @@ class EndGameController : public platform::Component {
     void RestartGame();
     void SetModetitle();
     void share();
-    void SetCurrentMode(std::string mode) { CurrentMode = std::move(mode); }
+    // Also notes the trophy the mode holds as the game begins, so that the end screen stamps
+    // only a trophy the game itself earned.
+    void SetCurrentMode(std::string mode);
 
     platform::Sequence DelayedEndGameStats();
     platform::Sequence DelayedGameOver();
@@ -67,4 +69,8 @@ class EndGameController : public platform::Component {
   private:
     void FadeInRow(platform::Animator* row);
     void ReportTrophy();
+    int StoredAwardRank() const;
+
+    int heldAward_ = 0;  // the mode's award when its game began: 0 none or a plain trophy, 1
+                         // silver, 2 gold
 };

@@ -10,7 +10,9 @@
 #include "memory/play/card_button.h"
 #include "memory/play/card_controller.h"
 #include "memory/play/level_controller.h"
+#include "memory/shell/end_game_controller.h"
 #include "memory/shell/main_controller.h"
+#include "platform/anim/motion_player.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -240,6 +242,57 @@ TEST_F(MemoryScene, ReplayingFromTheEndScreenStartsTheSameModeAtLevelOne) {
     EXPECT_EQ(flow().Mode, "hard");
     EXPECT_EQ(flow().Level, 1);
     EXPECT_EQ(TextAt("Memory/Screens/LevelScreen/Hud/Clock"), "00:25");
+}
+
+// The end screen stamps a trophy in with motion only for the game that earns it: the next full
+// run of the same mode shows the trophy it holds, still.
+TEST_F(MemoryScene, ATrophyIsStampedInOnlyByTheGameThatEarnsIt) {
+    auto* shell = Find("Memory").GetComponent<MainController>();
+    platform::Object& gold = Find("Memory/Screens/EndGameScreen/GoldTrophy");
+    auto* stamp = gold.GetComponent<platform::MotionPlayer>();
+    for (const bool earned : {true, false}) {
+        SCOPED_TRACE(earned ? "the run that earns it" : "a run with the trophy held");
+        shell->StartGame("easy");
+        Frames(3);
+        flow().Level = flow().GetNoOfLevels();  // the last level, cleared without a flip: gold
+        flow().GameSuccess();
+        Frames(2);
+        EXPECT_TRUE(gold.activeInHierarchy());
+        EXPECT_EQ(stamp->IsPlaying(), earned);
+        if (!earned) {
+            EXPECT_FLOAT_EQ(gold.localScale().x, 1);
+            EXPECT_NEAR(gold.localRotation(), 0, 1e-3);
+        }
+        Seconds(9);  // the stamps are put away
+    }
+}
+
+// The XP panel's portrait pops when the game's XP reaches a new mastery level, and only then.
+TEST_F(MemoryScene, TheMasteryPortraitPopsOnlyForALevelTheGameReaches) {
+    struct Case {
+        const char* what;
+        int totalBefore;  // levels begin above 4, 16, 36 XP
+        bool pops;
+    };
+    const Case cases[] = {{"from 0 to 12 XP: level 1 reached", 0, true},
+                          {"from 20 to 32 XP: still level 2", 20, false}};
+    auto* shell = Find("Memory").GetComponent<MainController>();
+    auto* pop = Find("Memory/Screens/EndGameScreen/WinResult/XP/Portrait")
+                    .GetComponent<platform::MotionPlayer>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.prefs().SetInt("easy_totalEarnedXP", c.totalBefore);
+        shell->StartGame("easy");
+        Frames(3);
+        shell->EndGameController->EndGameStats("3", "20", "00:40", 12);
+        bool popped = false;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            Frames(1);
+            popped = popped || pop->IsPlaying();
+        }
+        EXPECT_EQ(popped, c.pops);
+        EXPECT_EQ(runtime.prefs().GetInt("easy_totalEarnedXP"), c.totalBefore + 12);
+    }
 }
 
 }  // namespace
