@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/animated_look.h"
 #include "platform/core/object.h"
 #include "platform/render/asset_file.h"
 #include "platform/render/picture.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/image.h"
 
 namespace platform {
 
@@ -183,6 +181,7 @@ float AnimationClip::Sample(const Curve& curve, float time) {
 }
 
 void AnimationClip::Apply(Object& root, float time) const {
+    const AnimatedLook& look = AnimatedLook::Current();
     for (const Curve& curve : curves_) {
         Object* target = curve.path.empty() ? &root : root.Find(curve.path);
         if (target == nullptr) {
@@ -214,33 +213,26 @@ void AnimationClip::Apply(Object& root, float time) const {
                 }
                 break;
             case Property::Alpha:
-                if (auto* group = target->GetComponent<CanvasGroup>()) {
-                    group->Alpha = v;
-                } else if (auto* g = target->GetComponent<Graphic>()) {
-                    g->Color.a = v;
-                }
+                look.SetAlpha(*target, v);
                 break;
             case Property::ColorR:
             case Property::ColorG:
             case Property::ColorB:
             case Property::ColorA:
-                if (auto* g = target->GetComponent<Graphic>()) {
-                    float* channel[] = {&g->Color.r, &g->Color.g, &g->Color.b, &g->Color.a};
-                    *channel[static_cast<int>(curve.property) -
-                             static_cast<int>(Property::ColorR)] = v;
-                }
+                look.SetColorChannel(
+                    *target, static_cast<int>(curve.property) - static_cast<int>(Property::ColorR),
+                    v);
                 break;
-            case Property::Picture:
-                if (auto* image = target->GetComponent<Image>()) {
-                    const Key* shown = &curve.keys.front();
-                    for (const Key& k : curve.keys) {
-                        if (k.time <= time) {
-                            shown = &k;
-                        }
+            case Property::Picture: {
+                const Key* shown = &curve.keys.front();
+                for (const Key& k : curve.keys) {
+                    if (k.time <= time) {
+                        shown = &k;
                     }
-                    image->Picture = shown->picture;
                 }
+                look.SetPicture(*target, shown->picture);
                 break;
+            }
         }
     }
 }

@@ -2,41 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/anim/animated_look.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
-#include "platform/ui/canvas_group.h"
-#include "platform/ui/graphic.h"
-#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
 namespace {
 
 using Property = Motion::Property;
-
-float AlphaOf(Object& o) {
-    if (auto* group = o.GetComponent<CanvasGroup>()) {
-        return group->Alpha;
-    }
-    if (auto* g = o.GetComponent<Graphic>()) {
-        return g->Color.a;
-    }
-    return 1;
-}
-
-void SetAlphaOf(Object& o, float alpha) {
-    if (auto* group = o.GetComponent<CanvasGroup>()) {
-        if (group->Alpha != alpha) {
-            group->SetAlpha(alpha);
-        }
-    } else if (auto* g = o.GetComponent<Graphic>(); g != nullptr && g->Color.a != alpha) {
-        ::platform::Color c = g->Color;
-        c.a = alpha;
-        g->Color = c;
-        g->MarkChanged();
-    }
-}
 
 float BaseOf(Object& o, Property p) {
     switch (p) {
@@ -45,7 +20,7 @@ float BaseOf(Object& o, Property p) {
         case Property::ScaleY:
             return o.localScale().y;
         case Property::Alpha:
-            return AlphaOf(o);
+            return AnimatedLook::Current().Alpha(o);
         default:
             return 0;
     }
@@ -126,6 +101,7 @@ void MotionRun::Advance(float seconds) {
 }
 
 void MotionRun::Apply(float seconds) {
+    const AnimatedLook& look = AnimatedLook::Current();
     const auto& tracks = motion_->tracks(reduced_);
     for (size_t i = 0; i < tracks.size(); ++i) {
         if (trackHolds_[i] < 0) {
@@ -141,12 +117,14 @@ void MotionRun::Apply(float seconds) {
                 const int axis = track.property == Property::PositionX ? 0 : 1;
                 // A laid-out object moves its offsets, so the move holds even before the first
                 // layout places it (which writes its position from the offsets).
-                auto* rect = o.GetComponent<RectTransform>();
-                Vec2 lo = rect != nullptr ? rect->OffsetMin : Vec2{};
-                Vec2 hi = rect != nullptr ? rect->OffsetMax : Vec2{};
+                Vec2 lo;
+                Vec2 hi;
+                const bool laidOut = look.Offsets(o, lo, hi);
+                const Vec2 wasLo = lo;
+                const Vec2 wasHi = hi;
                 Vec3 p = o.localPosition();
                 float* now[2] = {axis == 0 ? &lo.x : &lo.y, axis == 0 ? &hi.x : &hi.y};
-                if (rect == nullptr) {
+                if (!laidOut) {
                     now[0] = now[1] = axis == 0 ? &p.x : &p.y;
                 }
                 if (!hold.placed || *now[0] != hold.written[0] || *now[1] != hold.written[1]) {
@@ -159,9 +137,9 @@ void MotionRun::Apply(float seconds) {
                 for (int e = 0; e < 2; ++e) {
                     *now[e] = hold.written[e] = hold.rest[e] + value;
                 }
-                if (rect != nullptr) {
-                    if (!(lo == rect->OffsetMin) || !(hi == rect->OffsetMax)) {
-                        rect->SetOffsets(lo, hi);
+                if (laidOut) {
+                    if (!(lo == wasLo) || !(hi == wasHi)) {
+                        look.SetOffsets(o, lo, hi);
                     }
                 } else if (!(p == o.localPosition())) {
                     o.SetLocalPosition(p);
@@ -185,7 +163,7 @@ void MotionRun::Apply(float seconds) {
                 break;
             }
             case Property::Alpha:
-                SetAlphaOf(o, hold.base * value);
+                look.SetAlpha(o, hold.base * value);
                 break;
         }
         hold.value = value;

@@ -18,6 +18,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/graphic_look.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
@@ -40,6 +41,8 @@ namespace platform {
 void RegisterToolkitComponents(ClassRegistry& registry) {
     // Every runtime made with these classes knows pictures, fonts, materials and animations.
     registry.AddAssetKind(&RegisterToolkitAssetKinds);
+    // Animations fade, tint and swap pictures of the interface's graphics.
+    AnimatedLook::Set(GraphicLook());
     // Bases before the classes that derive from them.
     registry.Add<RectTransform>();
     registry.Add<Canvas>();
