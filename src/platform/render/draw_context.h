@@ -113,6 +113,13 @@ class DrawContext {
     const std::weak_ptr<void>& life() const { return life_; }
     float scale() const { return scale_; }
     float alpha = 1;
+    // The frame being drawn (the runtime's frame count), and whether the frame before it was drawn
+    // too: only then can a graphic tell that its size changed since, and is still changing.
+    uint64_t frame = 0;
+    bool afterDrawnFrame = false;
+    // Graphics measured this frame that drew a copy stretched to a size still changing: the
+    // renderer draws the next frame too, where they settle into their good copies.
+    int stretched = 0;
 
     // A canvas point to output pixels (y down).
     Vec2 ToPixels(Vec2 canvas) const {

@@ -48,17 +48,18 @@ void Image::Draw(DrawContext& context) {
     if (w <= 0 || h <= 0) {
         return;
     }
-    const uint64_t key = KeyHash().Add(Picture).Add(w).Add(h).value();
-    if (!cache_.Holds(context.renderer(), key)) {
-        SDL_Surface* source = Picture->surface();
-        SurfacePtr scaled;
-        if (source->w != w || source->h != h) {
-            scaled = ScaleSurface(source, w, h);
-        }
-        cache_.Set(context.renderer(), context.life(), scaled ? scaled.get() : source, key,
-                   Picture->opaque());
+    SDL_Surface* source = Picture->surface();
+    const ScaledCopy::Copy copy =
+        copies_.At(context, KeyHash().Add(Picture).value(), {w, h}, Picture->opaque(), source,
+                   [source](int width, int height) -> SurfacePtr {
+                       if (source->w == width && source->h == height) {
+                           return nullptr;  // the picture itself
+                       }
+                       return ScaleSurface(source, width, height);
+                   });
+    if (copy.texture != nullptr) {
+        context.Blit(*copy.texture, where, drawColor());
     }
-    context.Blit(cache_, where, drawColor());
 }
 
 }  // namespace platform

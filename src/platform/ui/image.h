@@ -2,6 +2,7 @@
 
 #include "platform/render/draw_context.h"
 #include "platform/render/picture.h"
+#include "platform/render/scaled_copy.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ class Image : public Graphic {
     void Draw(DrawContext& context) override;
 
   private:
-    CachedTexture cache_;
+    ScaledCopy copies_;
 };
 
 }  // namespace platform

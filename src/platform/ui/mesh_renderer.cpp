@@ -33,15 +33,17 @@ void MeshRenderer::Draw(DrawContext& context) {
     if (w <= 0 || h <= 0) {
         return;
     }
-    const uint64_t key = KeyHash().Add(m.Picture).Add(w).Add(h).value();
-    if (!cache_.Holds(context.renderer(), key)) {
-        SurfacePtr scaled = ScaleSurface(m.Picture->surface(), w, h);
-        cache_.Set(context.renderer(), context.life(), scaled.get(), key, false);
+    SDL_Surface* source = m.Picture->surface();
+    const ScaledCopy::Copy copy =
+        copies_.At(context, KeyHash().Add(m.Picture).value(), {w, h}, false, source,
+                   [source](int width, int height) { return ScaleSurface(source, width, height); });
+    if (copy.texture == nullptr) {
+        return;
     }
     // A blit rather than two textured triangles: the software renderer's geometry path blends
     // every pixel through its generic loop, which made the card frames most of a level's frame,
     // while a blit copies the solid middle and blends only the see-through rim.
-    context.Blit(cache_, where, c, m.Additive);
+    context.Blit(*copy.texture, where, c, m.Additive);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/render/draw_context.h"
 #include "platform/render/material.h"
+#include "platform/render/scaled_copy.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ class MeshRenderer : public Graphic {
     void Draw(DrawContext& context) override;
 
   private:
-    CachedTexture cache_;
+    ScaledCopy copies_;
 };
 
 }  // namespace platform

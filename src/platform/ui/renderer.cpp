@@ -124,8 +124,11 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
     const SDL_Rect viewport = screen_.viewport();
     uint32_t index = 0;
     int64_t lastMatched = -1;
+    stretched_ = 0;
     for (const UiSystem::Batch& batch : batches) {
         DrawContext context(screen_.renderer(), screen_.life(), viewport, batch.scale);
+        context.frame = frame_;
+        context.afterDrawnFrame = afterDrawnFrame_;
         for (const UiSystem::DrawItem& item : batch.items) {
             Footprint footprint;
             if (item.alpha > 0) {
@@ -158,6 +161,7 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
             note = {generation_, index++};
             records_.push_back(now);
         }
+        stretched_ += context.stretched;
     }
     if (!full) {
         for (const Record& old : previous_) {
@@ -258,6 +262,8 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
     size_t index = 0;
     for (const UiSystem::Batch& batch : batches) {
         DrawContext context(r, screen_.life(), viewport, batch.scale);
+        context.frame = frame_;
+        context.afterDrawnFrame = afterDrawnFrame_;
         for (const UiSystem::DrawItem& item : batch.items) {
             const Record& record = records_[index++];
             if (item.alpha > 0 && (full || SDL_HasIntersection(&record.box, &area))) {
@@ -274,6 +280,13 @@ void Renderer::DrawFrame() {
     ui_.RefreshLayout();
     const SDL_Rect viewport = screen_.viewport();
     const std::span<const UiSystem::Batch> batches = ui_.CollectBatches();
+    // A frame drawn again (a full redraw after a repaint, a capture) counts what came before it
+    // as its first drawing did.
+    if (!drewAny_ || frame_ != lastDrawn_) {
+        afterDrawnFrame_ = drewAny_ && lastDrawn_ + 1 == frame_;
+        lastDrawn_ = frame_;
+        drewAny_ = true;
+    }
     bool full = !tracking_ || invalidated_ || !SDL_RectEquals(&viewport, &lastViewport_) ||
                 screen_.width() != lastWidth_ || screen_.height() != lastHeight_;
     Measure(batches, full);

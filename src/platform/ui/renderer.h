@@ -47,6 +47,9 @@ class Renderer : public FrameSystem {
     Color letterboxColor{0.06f, 0.05f, 0.1f, 1};
 
     void Draw(Runtime& runtime) override;
+    // A picture drawn stretched while its size changed settles into its good copy in the next
+    // frame, so that frame is drawn at once.
+    bool WantsNextFrame(const Runtime&) const override { return stretched_ > 0; }
     // Draws unconditionally now (used by Draw and benchmarks).
     void DrawFrame();
     // Draws the scene as it stands, outside the frame loop, and returns the picture (the
@@ -79,6 +82,11 @@ class Renderer : public FrameSystem {
     uint64_t frame_ = 0;
     uint64_t drewFrame_ = UINT64_MAX;
     uint64_t framesDrawn_ = 0;
+    // The runtime frame drawn last, and whether the one before it was drawn too.
+    uint64_t lastDrawn_ = 0;
+    bool drewAny_ = false;
+    bool afterDrawnFrame_ = false;
+    int stretched_ = 0;  // graphics the last drawn frame showed stretched
     // The drawn frame's generation, unique among renderers, that graphics' notes refer to.
     uint64_t generation_ = 0;
     std::vector<Record> records_;   // this frame's, in drawing order

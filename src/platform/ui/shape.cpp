@@ -39,51 +39,63 @@ void Shape::Draw(DrawContext& context) {
                      std::ceil(ShadowSoftness * px * 2 +
                                std::max(std::abs(ShadowOffset.x), std::abs(ShadowOffset.y)) * px))
                : 0;
-    const uint64_t key = KeyHash()
-                             .Add(w)
-                             .Add(h)
-                             .Add(margin)
-                             .Add(Radius * px)
-                             .Add(Top)
-                             .Add(Bottom)
-                             .Add(OutlineWidth * px)
-                             .Add(OutlineColor)
-                             .Add(ShadowColor)
-                             .Add(ShadowSoftness * px)
-                             .Add(ShadowOffset)
-                             .value();
-    if (!cache_.Holds(context.renderer(), key)) {
-        SurfacePtr s = NewSurface(w + 2 * margin, h + 2 * margin);
-        const float m = static_cast<float>(margin);
-        if (shadow) {
-            draw::Shadow(
-                s.get(),
-                draw::RoundedRect(m + ShadowOffset.x * px, m - ShadowOffset.y * px,
-                                  static_cast<float>(w), static_cast<float>(h), Radius * px),
-                ShadowSoftness * px, ShadowColor);
-        }
-        const auto body =
-            draw::RoundedRect(m, m, static_cast<float>(w), static_cast<float>(h), Radius * px);
-        draw::Fill(s.get(), body,
-                   draw::Paint::Linear(Top, Bottom, {0, m}, {0, m + static_cast<float>(h)}));
-        if (OutlineWidth > 0) {
-            const float ow = OutlineWidth * px;
-            draw::Stroke(s.get(),
-                         draw::RoundedRect(m + ow / 2, m + ow / 2, static_cast<float>(w) - ow,
-                                           static_cast<float>(h) - ow, Radius * px - ow / 2),
-                         ow, draw::Paint::Solid(OutlineColor));
-        }
-        const bool opaque = !shadow && Radius <= 0 && Top.a >= 1 && Bottom.a >= 1 &&
-                            (OutlineWidth <= 0 || OutlineColor.a >= 1);
-        cache_.Set(context.renderer(), context.life(), s.get(), key, opaque);
-        margin_ = margin;
+    // What it is made of, in canvas units: a copy of another size can stand in for it.
+    const uint64_t recipe = KeyHash()
+                                .Add(Radius)
+                                .Add(Top)
+                                .Add(Bottom)
+                                .Add(OutlineWidth)
+                                .Add(OutlineColor)
+                                .Add(ShadowColor)
+                                .Add(ShadowSoftness)
+                                .Add(ShadowOffset)
+                                .value();
+    // The sizes in pixels it is drawn with at this scale, for a good copy made for exactly these.
+    const ScaledCopy::Size size{w, h,
+                                KeyHash()
+                                    .Add(margin)
+                                    .Add(Radius * px)
+                                    .Add(OutlineWidth * px)
+                                    .Add(ShadowSoftness * px)
+                                    .value()};
+    const bool opaque = !shadow && Radius <= 0 && Top.a >= 1 && Bottom.a >= 1 &&
+                        (OutlineWidth <= 0 || OutlineColor.a >= 1);
+    const ScaledCopy::Copy copy =
+        copies_.At(context, recipe, size, opaque, nullptr, [&](int width, int height) {
+            SurfacePtr s = NewSurface(width + 2 * margin, height + 2 * margin);
+            const float m = static_cast<float>(margin);
+            const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+            if (shadow) {
+                draw::Shadow(s.get(),
+                             draw::RoundedRect(m + ShadowOffset.x * px, m - ShadowOffset.y * px, fw,
+                                               fh, Radius * px),
+                             ShadowSoftness * px, ShadowColor);
+            }
+            const auto body = draw::RoundedRect(m, m, fw, fh, Radius * px);
+            draw::Fill(s.get(), body, draw::Paint::Linear(Top, Bottom, {0, m}, {0, m + fh}));
+            if (OutlineWidth > 0) {
+                const float ow = OutlineWidth * px;
+                draw::Stroke(s.get(),
+                             draw::RoundedRect(m + ow / 2, m + ow / 2, fw - ow, fh - ow,
+                                               Radius * px - ow / 2),
+                             ow, draw::Paint::Solid(OutlineColor));
+            }
+            return s;
+        });
+    if (copy.texture == nullptr) {
+        return;
     }
+    // The copy's margin (its shadow's room), stretched as its body is.
+    const float fx = static_cast<float>(w) / static_cast<float>(copy.width);
+    const float fy = static_cast<float>(h) / static_cast<float>(copy.height);
+    const float mx = static_cast<float>(copy.texture->width() - copy.width) / 2 * fx;
+    const float my = static_cast<float>(copy.texture->height() - copy.height) / 2 * fy;
+    const int bx = static_cast<int>(std::lround(mx)), by = static_cast<int>(std::lround(my));
     Placement where = inner;
-    where.box = {inner.box.x - margin_, inner.box.y - margin_, inner.box.w + 2 * margin_,
-                 inner.box.h + 2 * margin_};
-    where.width += static_cast<float>(2 * margin_);
-    where.height += static_cast<float>(2 * margin_);
-    context.Blit(cache_, where, drawColor());
+    where.box = {inner.box.x - bx, inner.box.y - by, inner.box.w + 2 * bx, inner.box.h + 2 * by};
+    where.width += 2 * mx;
+    where.height += 2 * my;
+    context.Blit(*copy.texture, where, drawColor());
 }
 
 bool Shape::FillsRectOpaquely() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/draw_context.h"
+#include "platform/render/scaled_copy.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
@@ -24,8 +25,7 @@ class Shape : public Graphic {
     bool FillsRectOpaquely() const override;
 
   private:
-    CachedTexture cache_;
-    int margin_ = 0;
+    ScaledCopy copies_;
 };
 
 }  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/render/scaled_copy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// How far a copy must be stretched to a size, the worse of its two sides: 1 is not at all.
+float Stretch(int fromWidth, int fromHeight, int width, int height) {
+    auto side = [](int from, int to) {
+        const float r = static_cast<float>(to) / static_cast<float>(std::max(from, 1));
+        return r >= 1 ? r : 1 / std::max(r, 1e-6f);
+    };
+    return std::max(side(fromWidth, width), side(fromHeight, height));
+}
+
+}  // namespace
+
+void ScaledCopy::Clear() {
+    good_.Clear();
+    standIn_.Clear();
+    chosen_ = {};
+}
+
+bool ScaledCopy::Still(const DrawContext& context, Size size) const {
+    if (!context.afterDrawnFrame) {
+        return true;
+    }
+    // Measured this frame already: the size before is the one of the frame before.
+    const bool thisFrame = measured_ && lastFrame_ == context.frame;
+    const bool known = thisFrame ? measuredBefore_ : measured_;
+    return !known || (thisFrame ? priorSize_ : lastSize_) == size;
+}
+
+bool ScaledCopy::Choose(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                        SDL_Surface* standIn) {
+    if (context.measuring()) {
+        if (!measured_ || lastFrame_ != context.frame) {
+            priorSize_ = lastSize_;
+            measuredBefore_ = measured_;
+            lastFrame_ = context.frame;
+            measured_ = true;
+        }
+        lastSize_ = size;
+    }
+    SDL_Renderer* renderer = context.renderer();
+    const bool good = good_.Holds(renderer, good_.key()) && goodRecipe_ == recipe;
+    if (good && goodSize_ == size) {
+        chosen_ = {&good_, size.width, size.height, true};
+        return false;
+    }
+    if (Still(context, size)) {
+        return true;
+    }
+    // Still changing size: the nearest copy of this picture at hand, stretched.
+    Copy best;
+    float least = INFINITY;
+    if (good) {
+        best = {&good_, goodSize_.width, goodSize_.height, false};
+        least = Stretch(goodSize_.width, goodSize_.height, size.width, size.height);
+    }
+    if (standIn != nullptr && Stretch(standIn->w, standIn->h, size.width, size.height) < least) {
+        const uint64_t key = KeyHash().Add('s').Add(recipe).Add(standIn->w).Add(standIn->h).value();
+        if (!standIn_.Holds(renderer, key)) {
+            standIn_.Set(renderer, context.life(), standIn, key, opaque);
+        }
+        if (standIn_.texture() != nullptr) {
+            best = {&standIn_, standIn->w, standIn->h, false};
+        }
+    }
+    if (best.texture == nullptr) {
+        return true;
+    }
+    chosen_ = best;
+    if (context.measuring()) {
+        ++context.stretched;
+    }
+    return false;
+}
+
+void ScaledCopy::KeepGood(DrawContext& context, uint64_t recipe, Size size, SDL_Surface* pixels,
+                          bool opaque) {
+    const uint64_t key =
+        KeyHash().Add(recipe).Add(size.width).Add(size.height).Add(size.detail).value();
+    good_.Set(context.renderer(), context.life(), pixels, key, opaque);
+    goodRecipe_ = recipe;
+    goodSize_ = size;
+    // Made while the size holds still: the stand-in is not needed until it moves again.
+    standIn_.Clear();
+    chosen_ = {good_.texture() != nullptr ? &good_ : nullptr, size.width, size.height, true};
+}
+
+}  // namespace platform

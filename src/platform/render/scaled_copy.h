@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/render/draw_context.h"
+#include "platform/render/surface.h"
+
+namespace platform {
+
+// A graphic's picture at the pixel size it is drawn at. The good copy (box-filtered, or drawn by
+// code at that size) is made only once the size holds still: while the size changes from frame
+// to frame (a card turning or lifted, a tile popping in, a board shrinking away), the nearest copy
+// at hand is stretched by the renderer instead, which costs no more than a blit. A picture at rest
+// is always its good copy, the same pixels as when every size was made well.
+//
+// Whether the size holds still is told by the frames drawn, never by the clock, so that two
+// renderers drawing the same frames choose the same copies: the size is still when it equals the
+// one this graphic was drawn at in the last frame before, when that frame was not drawn (a
+// headless run draws only the frames it reads), and when the graphic was never drawn before. A
+// frame drawn again (a full redraw after a repaint) chooses as it did the first time.
+class ScaledCopy {
+  public:
+    // What to draw: a texture holding the picture at width × height pixels (its texture may be
+    // larger by a margin all round, a shape's shadow). exact: the good copy at the size drawn.
+    struct Copy {
+        const CachedTexture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool exact = false;
+    };
+
+    // A size in pixels, and what else a good copy at that size depends on (a shape's radius in
+    // pixels, which follows the scale more finely than whole pixels do).
+    struct Size {
+        int width = 0;
+        int height = 0;
+        uint64_t detail = 0;
+        bool operator==(const Size&) const = default;
+    };
+
+    ScaledCopy() = default;
+    ScaledCopy(const ScaledCopy&) = delete;
+    ScaledCopy& operator=(const ScaledCopy&) = delete;
+
+    // The copy to draw a picture at a size. recipe: a key of everything the picture is made from
+    // but its size. make(width, height) returns the picture made well at
+    // that size, or null when the stand-in already is exactly that; a stand-in (the picture's own
+    // pixels, or null when there are none) may be stretched while no good copy is near. The copy
+    // has no texture when nothing could be made.
+    template <class Make>
+    Copy At(DrawContext& context, uint64_t recipe, Size size, bool opaque, SDL_Surface* standIn,
+            Make&& make) {
+        if (Choose(context, recipe, size, opaque, standIn)) {
+            SurfacePtr made = make(size.width, size.height);
+            KeepGood(context, recipe, size, made ? made.get() : standIn, opaque);
+        }
+        return chosen_;
+    }
+
+    // Drops every copy (a graphic that no longer draws a picture).
+    void Clear();
+
+  private:
+    // Notes the size (while measuring) and chooses a copy; true when the good copy at this size
+    // has to be made first.
+    bool Choose(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                SDL_Surface* standIn);
+    void KeepGood(DrawContext& context, uint64_t recipe, Size size, SDL_Surface* pixels,
+                  bool opaque);
+    bool Still(const DrawContext& context, Size size) const;
+
+    CachedTexture good_;
+    uint64_t goodRecipe_ = 0;
+    Size goodSize_;
+    CachedTexture standIn_;  // the stand-in as it is, made when first stretched
+    Copy chosen_;
+    // The frame this graphic was last measured in and its size then, and the same for the frame
+    // it was measured in before that one.
+    uint64_t lastFrame_ = 0;
+    Size lastSize_;
+    bool measured_ = false;
+    Size priorSize_;
+    bool measuredBefore_ = false;
+};
+
+}  // namespace platform
