@@ -11,11 +11,11 @@
 
 #include "platform/core/object.h"
 #include "platform/render/picture.h"
-#include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/renderer.h"
 #include "platform/ui/shape.h"
 #include "platform/ui/toolkit_fixture.h"
 
