@@ -1,5 +1,6 @@
-// Both games played by a script, each frame drawn as the app draws it (only what changed) and
-// then drawn whole: the two pictures must be the same, byte for byte, on every frame.
+// Both games played by a script, each frame drawn as the app draws it (only what changed, or whole
+// from the kept picture of what stays as it is) and then drawn whole from nothing: the two pictures
+// must be the same, byte for byte, on every frame.
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,16 @@ class CheckedPlay {
     // Runs frames, comparing each; stops at the first that differs.
     void Frames(int count) {
         for (int i = 0; i < count && !::testing::Test::HasFailure(); ++i) {
-            driver_->RunFrame(1.0 / 60);
             platform::Renderer& renderer = *driver_->renderer();
+            // As after an exposed window: drawn whole, from what is kept.
+            const bool exposed = fullRedrawEvery > 0 && frames % fullRedrawEvery == 0;
+            if (exposed) {
+                renderer.Invalidate();
+            }
+            driver_->RunFrame(1.0 / 60);
+            if (exposed && renderer.backdropGraphics() > 0) {
+                ++redrawnFromBackdrop;
+            }
             const platform::SurfacePtr tracked = driver_->screen()->Capture();
             if (!renderer.repainted().empty()) {
                 ++repaintedFrames;
@@ -85,6 +94,8 @@ class CheckedPlay {
     platform::InputSystem& input() { return driver_->input(); }
     int frames = 0;
     int repaintedFrames = 0;
+    int fullRedrawEvery = 0;  // frames; 0: only when the frame needs it
+    int redrawnFromBackdrop = 0;
 
   private:
     std::unique_ptr<platform::Preferences> prefs_;
@@ -92,8 +103,7 @@ class CheckedPlay {
     std::unique_ptr<platform::Driver> driver_;
 };
 
-TEST(Repaint, TheMemoryGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
-    CheckedPlay play("memory");
+void PlayMemory(CheckedPlay& play) {
     play.Frames(30);  // the title screen's entrance comes to rest; then nothing moves there
     play.Find("Memory/Screens/MainScreen/Easy").GetComponent<platform::Button>()->Press();
     play.Seconds(2.5);  // the level indicator comes and goes
@@ -123,12 +133,9 @@ TEST(Repaint, TheMemoryGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
         play.Seconds(0.6);
     }
     play.Seconds(2);
-    EXPECT_LT(play.repaintedFrames, play.frames) << "some frames change nothing";
 }
 
-TEST(Repaint, TheMergeGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
-    GameControllerTovik::ResetMoveState();
-    CheckedPlay play("merge");
+void PlayMerge(CheckedPlay& play) {
     play.Frames(3);
     play.Find("Merge").GetComponent<MainControllerTovik>()->StartGame();
     play.Seconds(0.5);
@@ -145,7 +152,36 @@ TEST(Repaint, TheMergeGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
     play.Frames(1);
     play.input().InjectTouchEnded(1, {135, 100});
     play.Seconds(0.5);
+}
+
+TEST(Repaint, TheMemoryGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
+    CheckedPlay play("memory");
+    PlayMemory(play);
     EXPECT_LT(play.repaintedFrames, play.frames) << "some frames change nothing";
+}
+
+TEST(Repaint, TheMergeGamePlayedFrameByFrameLooksAsWhenDrawnWhole) {
+    GameControllerTovik::ResetMoveState();
+    CheckedPlay play("merge");
+    PlayMerge(play);
+    EXPECT_LT(play.repaintedFrames, play.frames) << "some frames change nothing";
+    GameControllerTovik::ResetMoveState();
+}
+
+// Every few frames drawn whole as after an exposed window: copied from the kept picture of what
+// stayed as it was, with the rest drawn over it.
+TEST(Repaint, BothGamesRedrawnWholeNowAndThenLookAsWhenDrawnFromNothing) {
+    {
+        CheckedPlay play("memory");
+        play.fullRedrawEvery = 5;
+        PlayMemory(play);
+        EXPECT_GT(play.redrawnFromBackdrop, play.frames / 10);
+    }
+    GameControllerTovik::ResetMoveState();
+    CheckedPlay play("merge");
+    play.fullRedrawEvery = 5;
+    PlayMerge(play);
+    EXPECT_GT(play.redrawnFromBackdrop, play.frames / 10);
     GameControllerTovik::ResetMoveState();
 }
 

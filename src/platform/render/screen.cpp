@@ -231,6 +231,10 @@ bool Screen::Resize(int width, int height) {
     return true;
 }
 
+SDL_Surface* Screen::surface() const {
+    return window_ != nullptr ? SDL_GetWindowSurface(window_) : target_.get();
+}
+
 Vec2 Screen::pixelsPerPoint() const {
     if (window_ == nullptr) {
         return {1, 1};

@@ -45,6 +45,8 @@ class Screen {
     bool headless() const { return window_ == nullptr; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
+    // The picture the renderer draws into (read or written only after SDL_RenderFlush).
+    SDL_Surface* surface() const;
     // Textures made by this screen's renderer check it, so they never outlive it.
     const std::shared_ptr<void>& life() const { return life_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/draw_context.h"
 #include "platform/render/screen.h"
@@ -20,9 +21,16 @@ std::atomic<uint64_t> drawnFrames{0};
 
 // More separate places than this are joined, nearest first: each one costs a pass over the items.
 constexpr size_t kMostAreas = 8;
+// Over the backdrop the places are small and many (the sparkles of each card): painted apart, they
+// cost less than the wide bands that joining them to eight would make.
+constexpr size_t kMostAreasOverBackdrop = 64;
 // Past this many changes, or this share of the output, one full redraw is cheaper.
 constexpr size_t kMostChanges = 512;
 constexpr float kMostShare = 0.6f;
+// A backdrop that holds is composed again, to take in more graphics, once they drew the same way
+// this many frames: a graphic that changes now and then would otherwise have it composed anew at
+// every full redraw.
+constexpr uint32_t kSettledFrames = 30;
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -37,6 +45,21 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect u;
     SDL_UnionRect(&a, &b, &u);
     return u;
+}
+
+// Copies a rectangle of pixels between two surfaces of one size and format.
+void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) {
+    SDL_Rect r;
+    const SDL_Rect all{0, 0, from.w, from.h};
+    if (!SDL_IntersectRect(&area, &all, &r)) {
+        return;
+    }
+    const int bytes = from.format->BytesPerPixel;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::memcpy(static_cast<Uint8*>(to.pixels) + y * to.pitch + r.x * bytes,
+                    static_cast<const Uint8*>(from.pixels) + y * from.pitch + r.x * bytes,
+                    static_cast<size_t>(r.w) * bytes);
+    }
 }
 
 }  // namespace
@@ -137,42 +160,86 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
                 item.graphic->Draw(context);
                 context.EndMeasure();
             }
-            Record now{{}, footprint.signature, footprint.whole, false};
+            Record now{{}, footprint.signature, 0, footprint.whole, false, false};
             SDL_IntersectRect(&footprint.box, &viewport, &now.box);
             const bool marked = item.graphic->TakeChanged();
             Graphic::DrawnNote& note = item.graphic->drawn;
-            if (!full) {
-                if (note.frame == previous && note.index < previous_.size()) {
-                    Record& old = previous_[note.index];
-                    old.matched = true;
-                    // Drawn in another order than before: where it overlaps others, the
-                    // picture changes.
-                    const bool reordered = note.index < lastMatched;
-                    lastMatched = std::max<int64_t>(lastMatched, note.index);
-                    if (marked || reordered || old.signature != now.signature ||
-                        !SDL_RectEquals(&old.box, &now.box)) {
+            if (note.frame == previous && note.index < previous_.size()) {
+                Record& old = previous_[note.index];
+                old.matched = true;
+                // Drawn in another order than before: where it overlaps others, the picture
+                // changes.
+                const bool reordered = note.index < lastMatched;
+                lastMatched = std::max<int64_t>(lastMatched, note.index);
+                if (marked || reordered || old.signature != now.signature ||
+                    !SDL_RectEquals(&old.box, &now.box)) {
+                    if (!full) {
                         Damage(old.box);
                         Damage(now.box);
                     }
+                    if (old.kept) {
+                        backdropValid_ = false;  // it shows the graphic as it was
+                    }
                 } else {
-                    Damage(now.box);
+                    now.steady = old.steady + (old.steady < UINT32_MAX ? 1 : 0);
+                    now.kept = old.kept;
                 }
+            } else if (!full) {
+                Damage(now.box);
             }
             note = {generation_, index++};
             records_.push_back(now);
         }
         stretched_ += context.stretched;
     }
-    if (!full) {
-        for (const Record& old : previous_) {
-            if (!old.matched) {
+    for (const Record& old : previous_) {
+        if (!old.matched) {
+            if (!full) {
                 Damage(old.box);
+            }
+            if (old.kept) {
+                backdropValid_ = false;  // it shows a graphic that is gone
             }
         }
     }
 }
 
-bool Renderer::FindDamage() {
+size_t Renderer::PlanBackdrop(uint32_t settled) {
+    size_t kept = 0;
+    for (Record& record : records_) {
+        // A graphic that draws nothing needs no place in it.
+        record.kept =
+            (record.kept || record.steady >= settled) && record.box.w > 0 && record.box.h > 0;
+        kept += record.kept ? 1 : 0;
+    }
+    return kept;
+}
+
+size_t Renderer::backdropGraphics() const {
+    // Between frames, the last drawn frame's notes are the previous ones.
+    return backdropValid_ ? static_cast<size_t>(
+                                std::count_if(previous_.begin(), previous_.end(),
+                                              [](const Record& record) { return record.kept; }))
+                          : 0;
+}
+
+bool Renderer::BackdropHolds() const {
+    const SDL_Rect viewport = screen_.viewport();
+    const SDL_Surface* output = screen_.surface();
+    return backdropValid_ && backdrop_ && output != nullptr && output->w == backdrop_->w &&
+           output->h == backdrop_->h && output->format->format == backdrop_->format->format &&
+           SDL_RectEquals(&viewport, &backdropViewport_) &&
+           std::memcmp(&letterboxColor, &backdropLetterbox_, sizeof letterboxColor) == 0;
+}
+
+void Renderer::DropBackdrop() {
+    backdropValid_ = false;
+    for (Record& record : records_) {
+        record.kept = false;
+    }
+}
+
+bool Renderer::FindDamage(size_t mostAreas) {
     if (damage_.size() > kMostChanges) {
         return false;
     }
@@ -192,7 +259,7 @@ bool Renderer::FindDamage() {
                 }
             }
         }
-        while (damage_.size() > kMostAreas) {
+        while (damage_.size() > mostAreas) {
             size_t bestI = 0, bestJ = 1;
             int64_t bestGrowth = INT64_MAX;
             for (size_t i = 0; i < damage_.size(); ++i) {
@@ -231,7 +298,8 @@ bool Renderer::FindDamage() {
     return static_cast<float>(total) <= kMostShare * static_cast<float>(Area(viewport));
 }
 
-void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full) {
+void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full,
+                     bool keptOnly) {
     SDL_Renderer* r = screen_.renderer();
     const SDL_Rect viewport = screen_.viewport();
     const SDL_Rect cover = OpaqueCover(batches);
@@ -266,13 +334,66 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
         context.afterDrawnFrame = afterDrawnFrame_;
         for (const UiSystem::DrawItem& item : batch.items) {
             const Record& record = records_[index++];
-            if (item.alpha > 0 && (full || SDL_HasIntersection(&record.box, &area))) {
+            if (item.alpha > 0 && (record.kept || !keptOnly) &&
+                (full || SDL_HasIntersection(&record.box, &area))) {
                 context.alpha = item.alpha;
                 item.graphic->Draw(context);
             }
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+}
+
+bool Renderer::MakeBackdrop() {
+    const SDL_Surface* output = screen_.surface();
+    if (output == nullptr) {
+        return false;
+    }
+    if (!backdrop_ || backdrop_->w != output->w || backdrop_->h != output->h ||
+        backdrop_->format->format != output->format->format) {
+        backdrop_.reset(SDL_CreateRGBSurfaceWithFormat(
+            0, output->w, output->h, output->format->BitsPerPixel, output->format->format));
+    }
+    backdropViewport_ = screen_.viewport();
+    backdropLetterbox_ = letterboxColor;
+    return backdrop_ != nullptr;
+}
+
+bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
+    // Composing costs a copy of the output on top of drawing what it holds: done when there is
+    // none, or when more graphics settled since it was composed.
+    const auto held = std::count_if(records_.begin(), records_.end(),
+                                    [](const Record& record) { return record.kept; });
+    const size_t planned = PlanBackdrop(backdropValid_ ? kSettledFrames : 1);
+    const bool compose = planned > static_cast<size_t>(held);
+    // The places of the graphics it leaves out are drawn afresh over it.
+    damage_.clear();
+    for (const Record& record : records_) {
+        if (!record.kept) {
+            Damage(record.box);
+        }
+    }
+    if (planned == 0 || !FindDamage(kMostAreasOverBackdrop) || (compose && !MakeBackdrop())) {
+        if (compose || planned == 0) {
+            DropBackdrop();  // what it was planned to take in is not in it
+        }
+        return false;
+    }
+    SDL_Renderer* r = screen_.renderer();
+    const SDL_Rect whole{0, 0, screen_.width(), screen_.height()};
+    if (compose) {
+        Paint(batches, screen_.viewport(), true, true);
+        SDL_RenderFlush(r);
+        CopyPixels(*screen_.surface(), *backdrop_, whole);
+        backdropValid_ = true;
+    } else {
+        SDL_RenderFlush(r);
+        CopyPixels(*backdrop_, *screen_.surface(), whole);
+    }
+    for (const SDL_Rect& area : damage_) {
+        Paint(batches, area, false, false);
+    }
+    return true;
 }
 
 void Renderer::DrawFrame() {
@@ -290,16 +411,21 @@ void Renderer::DrawFrame() {
     bool full = !tracking_ || invalidated_ || !SDL_RectEquals(&viewport, &lastViewport_) ||
                 screen_.width() != lastWidth_ || screen_.height() != lastHeight_;
     Measure(batches, full);
-    if (!full && !FindDamage()) {
+    if (!full && !FindDamage(kMostAreas)) {
         full = true;
+    }
+    if (!BackdropHolds()) {
+        DropBackdrop();
     }
     repainted_.clear();
     if (full) {
-        Paint(batches, viewport, true);
+        if (!tracking_ || !RedrawOverBackdrop(batches)) {
+            Paint(batches, viewport, true, false);
+        }
         repainted_.push_back({0, 0, screen_.width(), screen_.height()});
     } else {
         for (const SDL_Rect& area : damage_) {
-            Paint(batches, area, false);
+            Paint(batches, area, false, false);
             repainted_.push_back(area);
         }
     }

@@ -20,9 +20,16 @@ struct Footprint;
 // Each frame it drew, it notes what every graphic drew (where, and a signature of its draw calls);
 // the next frame measures them again without drawing and repaints, in drawing order, only the
 // places where a graphic appeared, went, moved, changed or was marked changed. The picture is the
-// same as a full redraw's, pixel for pixel; a frame where nothing changed repaints nothing. A
-// headless frame is only drawn when someone reads its pixels: a sequence waiting for the end of
-// the frame (it may capture), or a requested capture; other headless frames cost no drawing.
+// same as a full redraw's, pixel for pixel; a frame where nothing changed repaints nothing.
+//
+// The graphics that stay as they are (backgrounds, board frames, holders, cards at rest) are
+// composed once into a kept picture, the backdrop: a full redraw copies it and draws afresh only
+// the places of the graphics it leaves out (those that changed since, or move). It holds each
+// graphic drawn the same way in the frame before it was composed, and is dropped as soon as one of
+// them changes, goes or moves in the drawing order, or the output changes; the next full redraw
+// composes it again. A headless frame is only drawn when someone reads its pixels: a sequence
+// waiting for the end of the frame (it may capture), or a requested capture; other headless frames
+// cost no drawing.
 class Renderer : public FrameSystem {
   public:
     Renderer(Screen& screen, UiSystem& ui);
@@ -43,6 +50,8 @@ class Renderer : public FrameSystem {
     // The output rectangles the last drawn frame repainted: none when nothing changed, the whole
     // output after a full redraw. A window presents just these.
     std::span<const SDL_Rect> repainted() const { return repainted_; }
+    // How many graphics the backdrop holds (0: there is none).
+    size_t backdropGraphics() const;
     // The colour of the bands outside the canvases' aspect.
     Color letterboxColor{0.06f, 0.05f, 0.1f, 1};
 
@@ -62,13 +71,29 @@ class Renderer : public FrameSystem {
     struct Record {
         SDL_Rect box;  // what it may touch, in output pixels
         uint64_t signature;
-        bool whole;    // redrawn whole or not at all
-        bool matched;  // found again in the next frame
+        uint32_t steady;  // drawn frames in a row it drew the same way (0: new or changed now)
+        bool whole;       // redrawn whole or not at all
+        bool matched;     // found again in the next frame
+        bool kept;        // in the backdrop
     };
     void Measure(std::span<const UiSystem::Batch> batches, bool full);
-    bool FindDamage();
+    bool FindDamage(size_t mostAreas);
     void Damage(const SDL_Rect& box);
-    void Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full);
+    // Clears the place and draws every graphic there, or only the backdrop's.
+    void Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full,
+               bool keptOnly);
+    // A full redraw from the backdrop (composed first when there is none or more graphics
+    // settled): copied whole, then the places of the graphics it leaves out drawn afresh. False,
+    // having drawn nothing, when it would not pay.
+    bool RedrawOverBackdrop(std::span<const UiSystem::Batch> batches);
+    // Chooses the backdrop's graphics: those it holds and those drawn the same way for `settled`
+    // frames. Returns how many.
+    size_t PlanBackdrop(uint32_t settled);
+    // Whether the backdrop is kept and made for this output.
+    bool BackdropHolds() const;
+    void DropBackdrop();
+    // A picture for the backdrop of the output's size and format; false when none can be made.
+    bool MakeBackdrop();
     // The output pixels the first item paints opaquely whatever lies beneath, or an empty box.
     SDL_Rect OpaqueCover(std::span<const UiSystem::Batch> batches) const;
 
@@ -93,6 +118,10 @@ class Renderer : public FrameSystem {
     std::vector<Record> previous_;  // the last drawn frame's
     std::vector<SDL_Rect> damage_;
     std::vector<SDL_Rect> repainted_;
+    SurfacePtr backdrop_;  // the output as the kept graphics draw it over the clear
+    bool backdropValid_ = false;
+    SDL_Rect backdropViewport_{};
+    Color backdropLetterbox_;
     SDL_Rect lastViewport_{};
     int lastWidth_ = 0;
     int lastHeight_ = 0;
