@@ -366,14 +366,21 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
                                     [](const Record& record) { return record.kept; });
     const size_t planned = PlanBackdrop(backdropValid_ ? kSettledFrames : 1);
     const bool compose = planned > static_cast<size_t>(held);
-    // The places of the graphics it leaves out are drawn afresh over it.
+    // The places of the graphics it leaves out are drawn afresh over it. Many of them, or more
+    // pixels than a full redraw's share (a new screen), are not worth the joining.
     damage_.clear();
+    int64_t pixels = 0;
     for (const Record& record : records_) {
-        if (!record.kept) {
+        if (!record.kept && record.box.w > 0 && record.box.h > 0) {
             Damage(record.box);
+            pixels += Area(record.box);
         }
     }
-    if (planned == 0 || !FindDamage(kMostAreasOverBackdrop) || (compose && !MakeBackdrop())) {
+    const SDL_Rect viewport = screen_.viewport();
+    const bool worth =
+        planned > 0 && damage_.size() <= 2 * kMostAreasOverBackdrop &&
+        static_cast<float>(pixels) <= kMostShare * static_cast<float>(Area(viewport));
+    if (!worth || !FindDamage(kMostAreasOverBackdrop) || (compose && !MakeBackdrop())) {
         if (compose || planned == 0) {
             DropBackdrop();  // what it was planned to take in is not in it
         }
@@ -382,7 +389,7 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
     SDL_Renderer* r = screen_.renderer();
     const SDL_Rect whole{0, 0, screen_.width(), screen_.height()};
     if (compose) {
-        Paint(batches, screen_.viewport(), true, true);
+        Paint(batches, viewport, true, true);
         SDL_RenderFlush(r);
         CopyPixels(*screen_.surface(), *backdrop_, whole);
         backdropValid_ = true;
