@@ -159,7 +159,7 @@ std::vector<ShownText> ShownTexts(UiSystem& ui) {
         if (Covered(drawn, i, pixels) || OutOfList(text->object(), pixels, drawn[i].scale)) {
             continue;
         }
-        shown.push_back({text, pixels, text->FontSize * units});
+        shown.push_back({text, pixels, text->ShownSize() * units});
     }
     return shown;
 }

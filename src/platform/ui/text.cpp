@@ -12,6 +12,7 @@ void Text::Describe(ClassBuilder<platform::Text>& c) {
     c.Field("Content", &Text::Content);
     c.Field("Font", &Text::Font);
     c.Field("FontSize", &Text::FontSize);
+    c.Field("Size", &Text::Size);
     c.Field("Alignment", &Text::Alignment);
     c.Field("Wrap", &Text::Wrap);
     c.Operation("SetText", &Text::SetText);
@@ -27,7 +28,7 @@ TextStyle Text::StyleFor(int pixelSize, float) const {
 }
 
 TextStyle Text::StyleAt(float pixelsPerUnit) const {
-    const int pixelSize = static_cast<int>(std::lround(FontSize * pixelsPerUnit));
+    const int pixelSize = static_cast<int>(std::lround(ShownSize() * pixelsPerUnit));
     if (pixelSize < 1) {
         TextStyle none;
         none.pixelSize = 0;
@@ -78,7 +79,7 @@ void Text::Draw(DrawContext& context) {
     // Glyphs are rendered at the height the text is shown; a squash along x (a card turning)
     // stretches the cached texture rather than rendering narrower glyphs.
     const float pxPerUnit = context.scale() * sy;
-    const int pixelSize = static_cast<int>(std::lround(FontSize * pxPerUnit));
+    const int pixelSize = static_cast<int>(std::lround(ShownSize() * pxPerUnit));
     if (pixelSize < 1) {
         return;
     }

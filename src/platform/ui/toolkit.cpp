@@ -11,6 +11,7 @@
 #include "platform/render/material.h"
 #include "platform/render/picture.h"
 #include "platform/render/text_material.h"
+#include "platform/render/type_size.h"
 #include "platform/ui/back_key.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -76,6 +77,7 @@ void RegisterToolkitAssetKinds(Assets& assets) {
     RegisterPictureKind(assets);
     RegisterFontKind(assets);
     RegisterTextMaterialKind(assets);
+    RegisterTypeSizeKind(assets);
     RegisterMaterialKind(assets);
     RegisterAnimationClipKind(assets);
     RegisterAnimatorControllerKind(assets);
