@@ -39,7 +39,7 @@ void StandInShell::Describe(platform::ClassBuilder<StandInShell>& c) {
 class ShippedScreensTest : public testing::Test {
   protected:
     void SetUp() override {
-        for (const char* shipped : {"fonts", "text-materials", "text", "motions",
+        for (const char* shipped : {"fonts", "text-materials", "type", "text", "motions",
                                     "templates/settings-screen.json", "templates/xp-panel.json"}) {
             world.CopyShipped(shipped);
         }
