@@ -1,5 +1,6 @@
 // Both games are built from one set of parts: every text of every screen takes a step of the
-// shared type scale.
+// shared type scale, and the screens both games share (the achievements) wear the colours of the
+// game they are in, not those of the other one.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
 #include "platform/prefs/preferences.h"
+#include "platform/ui/shape.h"
 #include "platform/ui/text.h"
 #include "registry/register_all.h"
 
@@ -56,6 +58,26 @@ class OneFamily : public ::testing::Test {
         return found;
     }
 
+    // The same look, alpha aside: a screen's background may let what lies behind it show through.
+    void ExpectSameColours(const std::string& path, const std::string& like) {
+        const platform::Shape* a = ShapeAt(path);
+        const platform::Shape* b = ShapeAt(like);
+        if (a == nullptr || b == nullptr) {
+            return;
+        }
+        const auto rgb = [](platform::Color c) { return std::vector<float>{c.r, c.g, c.b}; };
+        EXPECT_EQ(rgb(a->Top), rgb(b->Top)) << path << " looks like " << like;
+        EXPECT_EQ(rgb(a->Bottom), rgb(b->Bottom)) << path << " looks like " << like;
+    }
+
+    const platform::Shape* ShapeAt(const std::string& path) {
+        platform::Object* object = runtime.FindObject(path);
+        const platform::Shape* shape =
+            object != nullptr ? object->GetComponent<platform::Shape>() : nullptr;
+        EXPECT_NE(shape, nullptr) << "no shape at " << path;
+        return shape;
+    }
+
     std::unique_ptr<platform::Preferences> prefs = platform::Preferences::OpenInMemory();
     platform::Runtime runtime;
     platform::Driver driver;
@@ -80,6 +102,17 @@ TEST_F(OneFamily, EveryTextOfBothGamesTakesAStepOfTheTypeScale) {
         EXPECT_EQ(TextsOffTheScale(found->root()), std::vector<std::string>())
             << "templates/" << name;
     }
+}
+
+TEST_F(OneFamily, TheSharedScreensWearTheColoursOfTheGameTheyAreIn) {
+    Load("merge");
+    ExpectSameColours("Merge/Screens/AchievementsScreen", "Merge/Screens/EndGameScreen");
+    ExpectSameColours("Merge/Screens/SettingsScreen/Panel", "Merge/Screens/EndGameScreen");
+    ExpectSameColours("Merge/Screens/AchievementsScreen/Footer/Back",
+                      "Merge/Screens/StatisticsScreen/Back");
+    Load("memory");
+    ExpectSameColours("Memory/Screens/AchievementsScreen/Footer/Back",
+                      "Memory/Screens/StatisticsScreen/Back");
 }
 
 }  // namespace
