@@ -9,10 +9,10 @@
 
 #include "memory/shell/achievement_board_controller.h"
 #include "memory/shell/main_controller.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/render/screen.h"
 #include "platform/ui/renderer.h"
 #include "registry/register_all.h"

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/log.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 
 namespace platform {
 namespace {

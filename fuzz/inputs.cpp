@@ -13,9 +13,9 @@
 #include "platform/audio/synth.h"
 #include "platform/automation/console.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_file.h"
-#include "platform/prefs/preferences.h"
 #include "platform/text/text_resource.h"
 #include "registry/register_all.h"
 

@@ -9,9 +9,9 @@
 
 #include "cli/console_hooks.h"
 #include "platform/automation/console.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/render/screen.h"
 
 namespace {

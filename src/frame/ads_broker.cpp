@@ -3,8 +3,8 @@
 #include "platform/ads/banner_ad.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "shared/preference_keys.h"
 
 void AdsBroker::Describe(platform::ClassBuilder<AdsBroker>& c) {

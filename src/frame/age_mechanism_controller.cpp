@@ -1,10 +1,10 @@
 #include "frame/age_mechanism_controller.h"
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/loading/scene_loader.h"
-#include "platform/prefs/preferences.h"
 #include "platform/services/app_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"

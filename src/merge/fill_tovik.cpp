@@ -5,8 +5,8 @@
 
 #include "merge/cell_tovik.h"
 #include "merge/game_controller_tovik.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/image.h"
 #include "shared/play_events.h"
 #include "shared/play_sound.h"

@@ -1,6 +1,6 @@
 #include "progression/mastery_card.h"
 
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "shared/preference_keys.h"
 
 namespace {

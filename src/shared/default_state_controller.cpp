@@ -1,8 +1,8 @@
 #include "shared/default_state_controller.h"
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/toggle.h"
 #include "shared/languages.h"

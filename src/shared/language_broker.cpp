@@ -1,8 +1,8 @@
 #include "shared/language_broker.h"
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/text.h"
 #include "shared/languages.h"
 #include "shared/preference_keys.h"

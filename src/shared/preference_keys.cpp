@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 
 namespace PreferenceKeys {
 

@@ -1,7 +1,7 @@
 #include "shared/settings_broker.h"
 
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "shared/preference_keys.h"
 
 void SettingsBroker::Describe(platform::ClassBuilder<SettingsBroker>& c) {

@@ -1,7 +1,7 @@
 #include "shared/settings_controller.h"
 
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "shared/preference_keys.h"
 #include "shared/scene_lookup.h"
 #include "shared/settings_screen.h"

@@ -3,7 +3,7 @@
 #include "platform/core/binding.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/slider.h"
 #include "shared/preference_keys.h"
 

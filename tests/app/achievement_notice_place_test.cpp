@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/render/picture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"

@@ -25,7 +25,7 @@
 
 #include "app/console_session.h"
 #include "platform/core/log.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "support/integrity_check.h"
 #include "support/temp_folder.h"
 

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/rect_transform.h"

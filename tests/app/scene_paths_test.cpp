@@ -8,10 +8,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/input/input_system.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "registry/register_all.h"

@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/services/app_services.h"
 #include "platform/services/share_sheet.h"
 #include "registry/register_all.h"

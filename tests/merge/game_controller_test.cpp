@@ -8,7 +8,7 @@
 
 #include "merge/merge_fixture.h"
 #include "platform/core/log.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "shared/play_events.h"
 
 namespace mergetest {

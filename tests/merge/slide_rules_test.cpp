@@ -8,7 +8,7 @@
 #include <string>
 
 #include "merge/merge_fixture.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 
 namespace mergetest {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "platform/services/app_services.h"
 #include "platform/services/notices.h"
 #include "platform/ui/button.h"

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "support/case_names.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "platform/core/object.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
 #include "platform/loop/driver.h"
-#include "platform/prefs/preferences.h"
 #include "support/temp_folder.h"
 
 namespace testsupport {

@@ -2,8 +2,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/preferences.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"

@@ -10,9 +10,9 @@
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 #include "platform/core/object.h"
+#include "platform/core/preferences.h"
 #include "platform/core/reflection.h"
 #include "platform/core/runtime.h"
-#include "platform/prefs/preferences.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
 #include "platform/core/scene_file.h"
-#include "platform/prefs/preferences.h"
 
 namespace platform {
 

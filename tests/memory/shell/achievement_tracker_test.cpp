@@ -10,7 +10,7 @@
 
 #include "platform/audio/play_record.h"
 #include "platform/core/log.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "platform/ui/text.h"
 #include "shared/game_world.h"
 #include "shared/play_events.h"

@@ -7,7 +7,7 @@
 #include "platform/automation/console.h"
 #include "platform/core/core_fixture.h"
 #include "platform/core/log.h"
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 #include "support/temp_folder.h"
 
 using coretest::World;

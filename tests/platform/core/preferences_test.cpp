@@ -1,4 +1,4 @@
-#include "platform/prefs/preferences.h"
+#include "platform/core/preferences.h"
 
 #include <sched.h>
 #include <signal.h>
