@@ -31,6 +31,8 @@ constexpr float kMostShare = 0.6f;
 // this many frames: a graphic that changes now and then would otherwise have it composed anew at
 // every full redraw.
 constexpr uint32_t kSettledFrames = 30;
+// Past this many places where the backdrop shows what is no longer so, it is composed anew.
+constexpr size_t kMostStale = 64;
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -66,6 +68,7 @@ void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) 
 
 Renderer::Renderer(Screen& screen, UiSystem& ui) : screen_(screen), ui_(ui) {
     damage_.reserve(kMostChanges + 1);
+    stale_.reserve(kMostStale);
 }
 
 SurfacePtr Renderer::CaptureNow() const {
@@ -178,7 +181,7 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
                         Damage(now.box);
                     }
                     if (old.kept) {
-                        backdropValid_ = false;  // it shows the graphic as it was
+                        Stale(old.box);  // it shows the graphic as it was
                     }
                 } else {
                     now.steady = old.steady + (old.steady < UINT32_MAX ? 1 : 0);
@@ -198,7 +201,7 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
                 Damage(old.box);
             }
             if (old.kept) {
-                backdropValid_ = false;  // it shows a graphic that is gone
+                Stale(old.box);  // it shows a graphic that is gone
             }
         }
     }
@@ -232,8 +235,17 @@ bool Renderer::BackdropHolds() const {
            std::memcmp(&letterboxColor, &backdropLetterbox_, sizeof letterboxColor) == 0;
 }
 
+void Renderer::Stale(const SDL_Rect& box) {
+    if (stale_.size() < kMostStale) {
+        stale_.push_back(box);
+    } else {
+        backdropValid_ = false;
+    }
+}
+
 void Renderer::DropBackdrop() {
     backdropValid_ = false;
+    stale_.clear();
     for (Record& record : records_) {
         record.kept = false;
     }
@@ -370,10 +382,21 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
     // pixels than a full redraw's share (a new screen), are not worth the joining.
     damage_.clear();
     int64_t pixels = 0;
+    auto afresh = [&](const SDL_Rect& box) {
+        if (box.w > 0 && box.h > 0) {
+            Damage(box);
+            pixels += Area(box);
+        }
+    };
     for (const Record& record : records_) {
-        if (!record.kept && record.box.w > 0 && record.box.h > 0) {
-            Damage(record.box);
-            pixels += Area(record.box);
+        if (!record.kept) {
+            afresh(record.box);
+        }
+    }
+    if (!compose) {
+        // Where graphics it holds changed or went since it was composed.
+        for (const SDL_Rect& box : stale_) {
+            afresh(box);
         }
     }
     const SDL_Rect viewport = screen_.viewport();
@@ -393,6 +416,7 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
         SDL_RenderFlush(r);
         CopyPixels(*screen_.surface(), *backdrop_, whole);
         backdropValid_ = true;
+        stale_.clear();
     } else {
         SDL_RenderFlush(r);
         CopyPixels(*backdrop_, *screen_.surface(), whole);

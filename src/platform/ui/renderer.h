@@ -24,12 +24,12 @@ struct Footprint;
 //
 // The graphics that stay as they are (backgrounds, board frames, holders, cards at rest) are
 // composed once into a kept picture, the backdrop: a full redraw copies it and draws afresh only
-// the places of the graphics it leaves out (those that changed since, or move). It holds each
-// graphic drawn the same way in the frame before it was composed, and is dropped as soon as one of
-// them changes, goes or moves in the drawing order, or the output changes; the next full redraw
-// composes it again. A headless frame is only drawn when someone reads its pixels: a sequence
-// waiting for the end of the frame (it may capture), or a requested capture; other headless frames
-// cost no drawing.
+// the places of the graphics it leaves out (those that move) and those where a graphic it holds
+// changed, went or moved in the drawing order since. It holds each graphic drawn the same way in
+// the frame before it was composed; it is composed again when graphics settle, when such places
+// grow too many, or when the output changes. A headless frame is only drawn when someone reads its
+// pixels: a sequence waiting for the end of the frame (it may capture), or a requested capture;
+// other headless frames cost no drawing.
 class Renderer : public FrameSystem {
   public:
     Renderer(Screen& screen, UiSystem& ui);
@@ -91,6 +91,8 @@ class Renderer : public FrameSystem {
     size_t PlanBackdrop(uint32_t settled);
     // Whether the backdrop is kept and made for this output.
     bool BackdropHolds() const;
+    // Notes a place where the backdrop no longer shows what is there.
+    void Stale(const SDL_Rect& box);
     void DropBackdrop();
     // A picture for the backdrop of the output's size and format; false when none can be made.
     bool MakeBackdrop();
@@ -120,6 +122,7 @@ class Renderer : public FrameSystem {
     std::vector<SDL_Rect> repainted_;
     SurfacePtr backdrop_;  // the output as the kept graphics draw it over the clear
     bool backdropValid_ = false;
+    std::vector<SDL_Rect> stale_;  // where it shows graphics that changed or went since
     SDL_Rect backdropViewport_{};
     Color backdropLetterbox_;
     SDL_Rect lastViewport_{};

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/render/picture.h"
@@ -142,6 +143,29 @@ TEST(Backdrop, AChangeWithoutAFrameBetweenShowsAtTheNextFullRedraw) {
     board.ExpectRedrawLooksAsFromNothing("the background's colour");
     board.card->object().SetActive(false);
     board.ExpectRedrawLooksAsFromNothing("the card hidden");
+}
+
+TEST(Backdrop, ManyStillGraphicsHiddenAtOnceAllDisappear) {
+    // More places than the backdrop keeps track of: it must be composed anew, not half-mended.
+    Board board;
+    std::vector<Shape*> dots;
+    for (int i = 0; i < 100; ++i) {
+        const Vec2 at{static_cast<float>(i % 10) * 100 - 500,
+                      static_cast<float>(i / 10) * 90 - 900};
+        Shape* dot = board.Add("Dot", at, at + Vec2{60, 60});
+        dot->Top = dot->Bottom = {0.9f, 0.3f, 0.2f, 1};
+        dots.push_back(dot);
+    }
+    for (int i = 0; i < 4; ++i) {
+        board.Frame();
+    }
+    board.ExpectRedrawLooksAsFromNothing("before the dots go");
+    ASSERT_GT(board.renderer.backdropGraphics(), dots.size());
+    for (size_t i = 0; i < 80; ++i) {
+        dots[i]->object().SetActive(false);
+    }
+    board.Frame();
+    board.ExpectRedrawLooksAsFromNothing("eighty dots hidden");
 }
 
 }  // namespace
