@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "platform/render/draw.h"
+#include "platform/render/picture.h"
 
 namespace {
 
@@ -63,4 +65,11 @@ platform::SurfacePtr DrawAppIcon(int size) {
     const auto star = Star(at(25, 30), 9 * u, 3.8f * u);
     draw::Fill(icon.get(), draw::Polygon(star), draw::Paint::Solid(Hex(0x6a4c93)));
     return icon;
+}
+
+void AddAppLogo() {
+    // Registering is called by every registry made in the process; the picture is added once.
+    static std::once_flag once;
+    std::call_once(once,
+                   [] { platform::AddPictureRecipe("app-logo", [] { return DrawAppIcon(320); }); });
 }

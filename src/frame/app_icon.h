@@ -7,3 +7,7 @@
 
 // A square picture of size × size pixels with a transparent surround; null when out of memory.
 platform::SurfacePtr DrawAppIcon(int size);
+
+// Catalogues the icon as the picture "app-logo", for the screens that carry the app's name (the
+// gate, the loading screen).
+void AddAppLogo();

@@ -1,6 +1,7 @@
 #include "frame/continue_hint.h"
 
 #include "frame/age_mechanism_controller.h"
+#include "platform/core/object.h"
 #include "platform/ui/text.h"
 #include "shared/language_broker.h"
 
@@ -8,6 +9,7 @@ void ContinueHint::Describe(platform::ClassBuilder<ContinueHint>& c) {
     c.Field("Gate", &ContinueHint::Gate);
     c.Field("Hint", &ContinueHint::Hint);
     c.Field("Words", &ContinueHint::Words);
+    c.Field("Locked", &ContinueHint::Locked);
     c.Operation("MissingKey", &ContinueHint::MissingKey);
 }
 
@@ -35,13 +37,16 @@ const char* ContinueHint::Missing() const {
 }
 
 void ContinueHint::Update() {
-    if (Hint == nullptr) {
-        return;
-    }
     const char* key = Missing();
     if (key == shownKey_) {
         return;
     }
     shownKey_ = key;
-    Hint->SetText(*key == '\0' || Words == nullptr ? std::string(key) : Words->GetWords(key));
+    const bool missing = *key != '\0';
+    if (Locked != nullptr && Locked->activeSelf() != missing) {
+        Locked->SetActive(missing);
+    }
+    if (Hint != nullptr) {
+        Hint->SetText(!missing || Words == nullptr ? std::string(key) : Words->GetWords(key));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "frame/ads_broker.h"
 #include "frame/age_mechanism_controller.h"
+#include "frame/app_icon.h"
 #include "frame/banner_padder.h"
 #include "frame/continue_hint.h"
 #include "frame/loading_screen.h"
@@ -16,4 +17,5 @@ void RegisterFrameComponents(platform::ClassRegistry& registry) {
     registry.Add<BannerPadder>();
     registry.Add<AgeMechanismController>();
     registry.Add<ContinueHint>();
+    registry.AddAssetKind([](platform::Assets&) { AddAppLogo(); });
 }

@@ -6,6 +6,7 @@
 #include "frame/ads_broker.h"
 #include "frame/age_mechanism_controller.h"
 #include "frame/banner_padder.h"
+#include "frame/continue_hint.h"
 #include "frame/loading_screen.h"
 #include "platform/ads/banner_ad.h"
 #include "platform/ads/mobile_ads.h"
@@ -393,9 +394,9 @@ class ShippedGate : public ::testing::Test {
             ->SetValue(static_cast<float>(age));
         world.Frames(1);
     }
-    void TapTheBox() {
-        auto* box =
-            world.Find("Gate/Form/Panel/Ads/Toggle")->GetComponent<platform::RectTransform>();
+    void TapTheBox() { Tap("Gate/Form/Panel/Ads/Toggle"); }
+    void Tap(std::string_view path) {
+        auto* box = world.Find(path)->GetComponent<platform::RectTransform>();
         const platform::Vec2 pixel = *platform::UiSystem::Of(world.runtime())->CentrePixel(*box);
         auto* input = platform::InputSystem::Of(world.runtime());
         input->InjectTouchBegan(0, pixel);
@@ -455,5 +456,39 @@ TEST_F(ShippedGate, TheAdvertisingBoxAlwaysShowsTheStoredChoice) {
     }
     for (const std::string& line : platform::log::TakeRecent()) {
         EXPECT_EQ(line.find("advertising box"), std::string::npos) << line;
+    }
+}
+
+// Until every answer is given, Continue wears its grey locked look (not only a paler tint) and
+// the line above it names what is still missing; the look and the line follow every change.
+TEST_F(ShippedGate, ContinueLooksLockedAndSaysWhatIsMissingUntilItCanBePressed) {
+    const int kTerms = -1, kPrivacy = -2;  // a tap on a consent box instead of an age
+    struct Step {
+        int age;
+        const char* missing;  // the hint's key; "" when Continue can be pressed
+    };
+    const Step steps[] = {{0, "gate_missing_age"},          {30, "gate_missing_both"},
+                          {kTerms, "gate_missing_privacy"}, {kPrivacy, ""},
+                          {kTerms, "gate_missing_terms"},   {kTerms, ""}};
+    world.Start("gate");
+    world.Frames(2);
+    auto* hint = world.Find("Gate")->GetComponent<ContinueHint>();
+    auto* confirm = world.Find("Gate/Form/Panel/Confirm")->GetComponent<platform::Button>();
+    platform::Object* locked = world.Find("Gate/Form/Panel/Confirm/Locked");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.age);
+        if (step.age == kTerms || step.age == kPrivacy) {
+            Tap(step.age == kTerms ? "Gate/Form/Panel/Terms/Box" : "Gate/Form/Panel/Privacy/Box");
+        } else if (step.age > 0) {
+            Slide(step.age);
+        }
+        world.Frames(2);
+        const bool ready = *step.missing == '\0';
+        EXPECT_EQ(hint->MissingKey(), step.missing);
+        EXPECT_EQ(
+            world.Find("Gate/Form/Panel/Hint")->GetComponent<platform::Text>()->GetText().empty(),
+            ready);
+        EXPECT_EQ(locked->activeInHierarchy(), !ready);
+        EXPECT_EQ(confirm->IsInteractable(), ready);
     }
 }
