@@ -40,7 +40,8 @@ class ShippedScreensTest : public testing::Test {
   protected:
     void SetUp() override {
         for (const char* shipped : {"fonts", "text-materials", "type", "text", "motions",
-                                    "templates/settings-screen.json", "templates/xp-panel.json"}) {
+                                    "templates/settings-screen.json", "templates/xp-panel.json",
+                                    "templates/button.json"}) {
             world.CopyShipped(shipped);
         }
         world.Load(R"({"objects": [{"name": "Shell", "components": [
