@@ -796,7 +796,7 @@ void WashStain(SDL_Surface* s, Color hue) {
 }
 
 // Drawing by signed distances is slow enough to notice when every runtime draws the same art
-// again: each picture is drawn once per process and copied after.
+// again: each picture is drawn once per process and its pixels shared.
 platform::PictureRecipe Cached(int w, int h, Drawer drawer) {
     struct Cache {
         std::mutex mutex;
@@ -813,7 +813,7 @@ platform::PictureRecipe Cached(int w, int h, Drawer drawer) {
             }
             cache->drawn = true;
         }
-        return cache->master ? SurfacePtr(SDL_DuplicateSurface(cache->master.get())) : nullptr;
+        return platform::SharePixels(cache->master.get());
     };
 }
 

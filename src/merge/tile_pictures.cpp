@@ -305,7 +305,7 @@ SurfacePtr Portrait(int tier) {
 }
 
 // Drawing by signed distances is slow enough to notice when every runtime (each test, each scene
-// load) draws the same art again: each picture is drawn once per process and copied after.
+// load) draws the same art again: each picture is drawn once per process and its pixels shared.
 platform::PictureRecipe Cached(platform::PictureRecipe draw) {
     struct Cache {
         std::mutex mutex;
@@ -319,7 +319,7 @@ platform::PictureRecipe Cached(platform::PictureRecipe draw) {
             cache->master = draw();
             cache->drawn = true;
         }
-        return cache->master ? SurfacePtr(SDL_DuplicateSurface(cache->master.get())) : nullptr;
+        return platform::SharePixels(cache->master.get());
     };
 }
 

@@ -17,6 +17,14 @@ SurfacePtr NewSurface(int width, int height) {
     return s;
 }
 
+SurfacePtr SharePixels(SDL_Surface* source) {
+    if (source == nullptr) {
+        return nullptr;
+    }
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(source->pixels, source->w, source->h, 32,
+                                                         source->pitch, source->format->format));
+}
+
 SurfacePtr ConvertSurface(SDL_Surface* source) {
     if (source == nullptr) {
         return nullptr;

@@ -19,6 +19,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // A transparent surface in the toolkit's pixel format; null when out of memory or empty.
 SurfacePtr NewSurface(int width, int height);
+// A surface of its own (its own blend mode, clip and modulation) that shows the source's pixels
+// without copying them: for art drawn once and handed out many times. The source must outlive it
+// and its pixels stay as they are.
+SurfacePtr SharePixels(SDL_Surface* source);
 // A copy in the toolkit's pixel format, whatever the source format.
 SurfacePtr ConvertSurface(SDL_Surface* source);
 // A copy scaled to a new size with box filtering when shrinking and bilinear when growing.
