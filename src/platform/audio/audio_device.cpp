@@ -62,6 +62,18 @@ bool OpenWith(const char* driver, std::string& error) {
     return true;
 }
 
+// Frames of the silence a streamed channel plays: one mixer buffer's worth.
+constexpr size_t kSilenceFrames = 1024;
+
+// The channel's effect: its silence replaced by the stream's next samples (the mixer's format is
+// ours, since it was opened allowing no change).
+void FillFromStream(int, void* samples, int bytes, void* stream) {
+    auto* out = static_cast<int16_t*>(samples);
+    const size_t frames = static_cast<size_t>(bytes) / (sizeof(int16_t) * synth::kChannels);
+    const size_t got = static_cast<synth::Stream*>(stream)->Read(out, frames);
+    std::fill(out + got * synth::kChannels, out + frames * synth::kChannels, int16_t{0});
+}
+
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -112,6 +124,13 @@ bool AudioDevice::Open() {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    constexpr Uint32 kSilenceBytes = kSilenceFrames * sizeof(int16_t) * synth::kChannels;
+    auto* silent = static_cast<Uint8*>(SDL_calloc(1, kSilenceBytes));
+    silence_ = silent != nullptr ? Mix_QuickLoad_RAW(silent, kSilenceBytes) : nullptr;
+    if (silence_ == nullptr) {
+        SDL_free(silent);  // streamed music stays silent; everything else plays
+    }
+    streams_.resize(kChannels);
     serials_.assign(kChannels, 0);
     priorities_.assign(kChannels, 0);
     open_ = true;
@@ -127,6 +146,13 @@ void AudioDevice::Close() {
         Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk.chunk));
     }
     chunks_.clear();
+    if (silence_ != nullptr) {
+        auto* silence = static_cast<Mix_Chunk*>(silence_);
+        SDL_free(silence->abuf);  // a quick-loaded chunk does not own its samples
+        Mix_FreeChunk(silence);
+        silence_ = nullptr;
+    }
+    streams_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
@@ -148,6 +174,44 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<const synth::Pcm> pcm, bool
         it = chunks_.emplace(pcm.get(), Chunk{pcm, chunk}).first;
     }
     auto* chunk = static_cast<Mix_Chunk*>(it->second.chunk);
+    const int channel = ChannelFor(priority);
+    if (channel < 0) {
+        return {};
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) {
+        return {};
+    }
+    return Started(channel, priority);
+}
+
+AudioDevice::Voice AudioDevice::PlayStream(std::unique_ptr<synth::Stream> stream, float volume,
+                                           int priority) {
+    if (stream == nullptr || silence_ == nullptr || !Open()) {
+        return {};
+    }
+    const int channel = ChannelFor(priority);
+    if (channel < 0) {
+        return {};
+    }
+    // The channel is silent, so the mixer is done with its last stream; its effect is gone too.
+    auto& slot = streams_[static_cast<size_t>(channel)];
+    slot = std::move(stream);
+    const size_t frames = slot->frames();
+    // A piece that does not repeat ends with the silence's last round after its own end.
+    const int loops = slot->repeats() ? -1 : static_cast<int>((frames - 1) / kSilenceFrames);
+    if (Mix_RegisterEffect(channel, &FillFromStream, nullptr, slot.get()) == 0) {
+        return {};
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(silence_), loops) != channel) {
+        Mix_UnregisterAllEffects(channel);
+        return {};
+    }
+    return Started(channel, priority);
+}
+
+int AudioDevice::ChannelFor(int priority) {
     // The channel is picked here rather than by the mixer so that its volume is set before the
     // first buffer is mixed; only this class starts channels, so a free one stays free.
     int channel = 0;
@@ -168,15 +232,17 @@ AudioDevice::Voice AudioDevice::Play(std::shared_ptr<const synth::Pcm> pcm, bool
         }
         if (victim < 0) {
             log::Warning("audio: every channel is busy with more important sounds; one is dropped");
-            return {};
+            return -1;
         }
         Mix_HaltChannel(victim);
         channel = victim;
     }
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) {
-        return {};
-    }
+    // Taking the mixer's lock once more: a stream that ended this very moment is no longer read.
+    Mix_HaltChannel(channel);
+    return channel;
+}
+
+AudioDevice::Voice AudioDevice::Started(int channel, int priority) {
     const Voice voice{channel, nextSerial_++};
     serials_[static_cast<size_t>(channel)] = voice.serial;
     priorities_[static_cast<size_t>(channel)] = priority;

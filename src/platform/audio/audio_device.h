@@ -42,6 +42,9 @@ class AudioDevice {
     // the voice is empty.
     Voice Play(std::shared_ptr<const synth::Pcm> pcm, bool loop, float volume, int priority = 5);
     static constexpr int kChannelCount = 32;
+    // The same for a piece made as it plays (long music): the channel plays silence, which the
+    // stream overwrites block by block on the mixer's thread; it repeats if the stream does.
+    Voice PlayStream(std::unique_ptr<synth::Stream> stream, float volume, int priority);
     void Stop(Voice voice);
     void Pause(Voice voice);
     void Resume(Voice voice);
@@ -58,6 +61,9 @@ class AudioDevice {
   private:
     AudioDevice() = default;
     bool Owns(Voice voice) const;
+    // A channel for a new sound of this priority (a free one, else one that gives way), or -1.
+    int ChannelFor(int priority);
+    Voice Started(int channel, int priority);
 
     AudioOutput output_ = AudioOutput::Null;
     bool open_ = false;
@@ -69,6 +75,8 @@ class AudioDevice {
         void* chunk = nullptr;  // Mix_Chunk
     };
     std::map<const synth::Pcm*, Chunk> chunks_;
+    void* silence_ = nullptr;                              // Mix_Chunk that streams write over
+    std::vector<std::unique_ptr<synth::Stream>> streams_;  // by channel, the last stream it played
     std::vector<uint64_t> serials_;
     std::vector<int> priorities_;
     uint64_t nextSerial_ = 1;

@@ -8,6 +8,19 @@
 
 namespace platform {
 
+namespace {
+
+// Starts a clip that is ready: a long piece as a stream, anything else from its samples.
+AudioDevice::Voice Sound(const SoundClip& clip, bool loop, float volume) {
+    AudioDevice& device = AudioDevice::Get();
+    if (clip.streamed()) {
+        return device.PlayStream(clip.NewStream(loop), volume, clip.priority(loop));
+    }
+    return device.Play(clip.pcm(), loop, volume, clip.priority(loop));
+}
+
+}  // namespace
+
 void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
     c.Field("Clip", &AudioSource::Clip);
     c.Field("Loop", &AudioSource::Loop);
@@ -60,15 +73,13 @@ void AudioSource::Play() {
     startedAt_ = Now();
     appliedVolume_ = std::clamp(Volume, 0.0f, 1.0f);
     waitingForRender_ = false;
-    if (auto pcm = Clip->pcmIfReady()) {
-        voice_ = device.Play(std::move(pcm), Loop, appliedVolume_, Clip->priority(Loop));
-    } else if (Clip->length() >= SoundClip::kLongSeconds) {
+    if (Clip->ready() || Clip->length() < SoundClip::kLongSeconds) {
+        voice_ = Sound(*Clip, Loop, appliedVolume_);
+    } else {
         // Music not yet synthesised: the frame goes on and the piece starts once it is ready,
         // a fraction of a second late (docs/audio.md has the times).
         Clip->RenderInBackground();
         waitingForRender_ = true;
-    } else {
-        voice_ = device.Play(Clip->pcm(), Loop, appliedVolume_, Clip->priority(Loop));
     }
     Record(PlayedSound::Action::Play, Clip);
 }
@@ -128,8 +139,7 @@ void AudioSource::PlayOneShot(const SoundClip* clip) {
     }
     AudioDevice& device = AudioDevice::Get();
     std::erase_if(oneShots_, [&](AudioDevice::Voice v) { return !device.Sounding(v); });
-    if (AudioDevice::Voice v = device.Play(clip->pcm(), false, std::clamp(Volume, 0.0f, 1.0f),
-                                           clip->priority(false))) {
+    if (AudioDevice::Voice v = Sound(*clip, false, std::clamp(Volume, 0.0f, 1.0f))) {
         oneShots_.push_back(v);
     }
     Record(PlayedSound::Action::OneShot, clip);
@@ -180,10 +190,9 @@ void AudioSource::Update() {
         SetVolume(Volume);
     }
     if (waitingForRender_ && playingClip_ != nullptr) {
-        if (auto pcm = playingClip_->pcmIfReady()) {
+        if (playingClip_->ready()) {
             waitingForRender_ = false;
-            voice_ = AudioDevice::Get().Play(std::move(pcm), playingLoop_, appliedVolume_,
-                                             playingClip_->priority(playingLoop_));
+            voice_ = Sound(*playingClip_, playingLoop_, appliedVolume_);
             if (paused_) {
                 AudioDevice::Get().Pause(voice_);
             }

@@ -23,6 +23,7 @@ struct CacheEntry {
     std::condition_variable rendered;
     bool rendering = false;
     std::shared_ptr<const synth::Pcm> pcm;
+    std::shared_ptr<const synth::StreamPlan> plan;
 };
 
 struct RenderCache {
@@ -33,6 +34,11 @@ struct RenderCache {
 RenderCache& Cache() {
     static RenderCache cache;
     return cache;
+}
+
+// Long pieces are made as they play; a recipe whose notes a stream cannot follow is rendered.
+bool Streams(const synth::Recipe& recipe) {
+    return recipe.length >= SoundClip::kLongSeconds && synth::CanStream(recipe);
 }
 
 std::shared_ptr<CacheEntry> EntryFor(const std::string& key) {
@@ -95,7 +101,11 @@ class BackgroundRenderer {
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
             }
-            RenderCached(job.key, *job.recipe, job.label, &cancel_);
+            if (Streams(*job.recipe)) {
+                PlanCached(job.key, *job.recipe, job.label, &cancel_);
+            } else {
+                RenderCached(job.key, *job.recipe, job.label, &cancel_);
+            }
         }
     }
 
@@ -167,7 +177,8 @@ SoundClip::SoundClip(std::string name, std::string recipeText, synth::Recipe rec
     : Asset(std::move(name)),
       key_(std::move(recipeText)),
       recipe_(std::make_shared<const synth::Recipe>(std::move(recipe))),
-      length_(recipe_->length) {}
+      length_(recipe_->length),
+      streamed_(Streams(*recipe_)) {}
 
 SoundClip::SoundClip(std::string name, synth::Pcm pcm)
     : Asset(std::move(name)), pcm_(std::make_shared<const synth::Pcm>(std::move(pcm))) {
@@ -194,33 +205,56 @@ std::shared_ptr<const synth::Pcm> SoundClip::pcmIfReady() const {
     return entry->pcm;
 }
 
+bool SoundClip::ready() const {
+    if (!streamed_) {
+        return pcmIfReady() != nullptr;
+    }
+    std::shared_ptr<CacheEntry> entry = EntryFor(key_);
+    std::lock_guard lock(entry->mutex);
+    return entry->plan != nullptr;
+}
+
+std::unique_ptr<synth::Stream> SoundClip::NewStream(bool repeat) const {
+    if (!streamed_) {
+        return nullptr;
+    }
+    std::shared_ptr<const synth::StreamPlan> plan = PlanCached(key_, *recipe_, name());
+    return plan != nullptr ? std::make_unique<synth::Stream>(recipe_, std::move(plan), repeat)
+                           : nullptr;
+}
+
 void SoundClip::RenderInBackground() const {
-    if (pcmIfReady() == nullptr) {
+    if (!ready()) {
         BackgroundRenderer::Get().Ask(key_, recipe_, name());
     }
 }
 
-std::shared_ptr<const synth::Pcm> RenderCached(const std::string& key, const synth::Recipe& recipe,
-                                               std::string_view label,
-                                               const std::atomic<bool>* cancel) {
+namespace {
+
+// The samples or the plan of a recipe, made once for the process: the first caller makes them,
+// others wait for that.
+template <typename Made, typename Make>
+std::shared_ptr<const Made> MadeOnce(const std::string& key,
+                                     std::shared_ptr<const Made> CacheEntry::*slot,
+                                     const synth::Recipe& recipe, std::string_view label,
+                                     const std::atomic<bool>* cancel, Make make) {
     std::shared_ptr<CacheEntry> entry = EntryFor(key);
     {
         std::unique_lock lock(entry->mutex);
         entry->rendered.wait(lock, [&] { return !entry->rendering; });
-        if (entry->pcm != nullptr) {
-            return entry->pcm;
+        if ((*entry).*slot != nullptr) {
+            return (*entry).*slot;
         }
         entry->rendering = true;
     }
     const auto begin = std::chrono::steady_clock::now();
-    std::shared_ptr<const synth::Pcm> pcm =
-        std::make_shared<const synth::Pcm>(synth::Render(recipe, cancel));
+    std::shared_ptr<const Made> made = make();
     if (cancel != nullptr && cancel->load()) {
-        pcm = nullptr;  // cut short: the next caller renders it whole
+        made = nullptr;  // cut short: the next caller makes it whole
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    if (pcm != nullptr && recipe.length >= SoundClip::kLongSeconds) {
+    if (made != nullptr && recipe.length >= SoundClip::kLongSeconds) {
         char line[160];
         std::snprintf(line, sizeof line, "audio: synthesised \"%.*s\" (%.1f s) in %.0f ms",
                       static_cast<int>(label.size()), label.data(), recipe.length, ms);
@@ -228,11 +262,33 @@ std::shared_ptr<const synth::Pcm> RenderCached(const std::string& key, const syn
     }
     {
         std::lock_guard lock(entry->mutex);
-        entry->pcm = pcm;
+        (*entry).*slot = made;
         entry->rendering = false;
     }
     entry->rendered.notify_all();
-    return pcm;
+    return made;
+}
+
+}  // namespace
+
+std::shared_ptr<const synth::Pcm> RenderCached(const std::string& key, const synth::Recipe& recipe,
+                                               std::string_view label,
+                                               const std::atomic<bool>* cancel) {
+    return MadeOnce<synth::Pcm>(key, &CacheEntry::pcm, recipe, label, cancel, [&] {
+        return std::make_shared<const synth::Pcm>(synth::Render(recipe, cancel));
+    });
+}
+
+std::shared_ptr<const synth::StreamPlan> PlanCached(const std::string& key,
+                                                    const synth::Recipe& recipe,
+                                                    std::string_view label,
+                                                    const std::atomic<bool>* cancel) {
+    return MadeOnce<synth::StreamPlan>(
+        key, &CacheEntry::plan, recipe, label, cancel,
+        [&]() -> std::shared_ptr<const synth::StreamPlan> {
+            std::optional<synth::StreamPlan> plan = synth::PlanStream(recipe, cancel);
+            return plan ? std::make_shared<const synth::StreamPlan>(std::move(*plan)) : nullptr;
+        });
 }
 
 void RegisterSoundKind(Assets& assets) {
@@ -255,7 +311,11 @@ void RegisterSoundKind(Assets& assets) {
                 return nullptr;
             }
             // The slow part, done here so that the first play costs nothing.
-            RenderCached(read.text, *read.recipe, name);
+            if (Streams(*read.recipe)) {
+                PlanCached(read.text, *read.recipe, name);
+            } else {
+                RenderCached(read.text, *read.recipe, name);
+            }
             return std::make_unique<PreparedSound>(std::string(name), std::move(read));
         });
 }

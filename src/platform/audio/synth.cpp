@@ -359,92 +359,154 @@ double MidiToHz(double semitones) {
     return 440.0 * std::pow(2.0, (semitones - 69) / 12.0);
 }
 
-// One pitch of a note, added into the track's buffer from its start.
-void RenderVoice(const Track& track, float semitone, double start, double held, float gain,
-                 std::vector<float>& out) {
-    const size_t first = static_cast<size_t>(start * kSampleRate);
-    const size_t count = static_cast<size_t>((held + track.envelope.release) * kSampleRate) + 1;
-    if (first + count > out.size()) {
-        out.resize(first + count, 0);
-    }
-    Oscillator main{track.wave, track.duty};
-    Oscillator thick{track.wave, track.duty};
-    thick.phase = 0.25;
-    thick.noise = 0x85ebca6bu;
-    const double detune = std::pow(2.0, track.detune / 1200.0);
-    double low = 0, low2 = 0;  // two one-pole stages: a gentler slope than one would give
-    const bool filtered = track.filter.type != Filter::Type::None;
-    const double cutoffEnd =
-        track.filter.cutoffEnd > 0 ? track.filter.cutoffEnd : track.filter.cutoff;
-    // Pitch, filter and envelope move slowly next to the waveform: they are worked out once per
-    // block of samples, which takes the costly pow and exp out of the per-sample loop.
-    constexpr size_t kBlock = 32;
-    double hz = 0, a = 0, level = 0, levelStep = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (i % kBlock == 0) {
-            const double t = static_cast<double>(i) / kSampleRate;
-            const double progress = held > 0 ? std::min(t / held, 1.0) : 1.0;
-            double pitch = semitone + track.slide * progress;
-            if (track.vibratoDepth > 0) {
-                pitch += track.vibratoDepth * std::sin(kTwoPi * track.vibratoRate * t);
-            }
-            hz = MidiToHz(pitch);
-            if (filtered) {
-                const double cutoff =
-                    track.filter.cutoff + (cutoffEnd - track.filter.cutoff) * progress;
-                a = 1 - std::exp(-kTwoPi * cutoff / kSampleRate);
-            }
-            // The envelope is drawn as straight lines between block ends, so it never steps.
-            const double tEnd = static_cast<double>(i + kBlock) / kSampleRate;
-            level = EnvelopeLevel(track.envelope, t, held);
-            levelStep = (EnvelopeLevel(track.envelope, tEnd, held) - level) / kBlock;
-        }
-        double v = main.Next(hz);
-        if (track.detune != 0) {
-            v = 0.5 * (v + thick.Next(hz * detune));
-        }
-        if (filtered) {
-            low += a * (v - low);
-            low2 += a * (low - low2);
-            v = track.filter.type == Filter::Type::LowPass ? low2 : v - low2;
-        }
-        out[first + i] += static_cast<float>(v * level * gain);
-        level += levelStep;
-    }
-}
+// One pitch of a note: where it begins (in samples) and how long it sounds, release included.
+struct VoiceSpec {
+    float semitone = 0;
+    double held = 0;  // seconds the key is held
+    float gain = 1;
+    size_t first = 0;
+    size_t count = 0;
+};
 
-std::vector<float> RenderTrack(const Track& track, const std::atomic<bool>* cancel) {
-    std::vector<float> out;
-    double last = 0;
+// Every pitch of the track's notes, in the order they are added into its sound.
+std::vector<VoiceSpec> VoicesOf(const Track& track) {
+    std::vector<VoiceSpec> out;
+    auto add = [&](float semitone, double start, double held, float gain) {
+        out.push_back({semitone, held, gain, static_cast<size_t>(start * kSampleRate),
+                       static_cast<size_t>((held + track.envelope.release) * kSampleRate) + 1});
+    };
     for (const Note& note : track.notes) {
-        last = std::max(last, note.start + note.length + track.envelope.release);
-    }
-    out.reserve(static_cast<size_t>(last * kSampleRate) + 2);
-    for (const Note& note : track.notes) {
-        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
-            return {};
-        }
         const size_t voices = note.semitones.size();
         if (track.arpeggio > 0 && voices > 1) {
             // Steps through the chord, one pitch at a time, for as long as the note is held.
             int k = 0;
             for (double t = 0; t < note.length - 1e-9; t += track.arpeggio, ++k) {
                 const double step = std::min<double>(track.arpeggio, note.length - t);
-                RenderVoice(track, note.semitones[static_cast<size_t>(k) % voices], note.start + t,
-                            step, note.velocity, out);
+                add(note.semitones[static_cast<size_t>(k) % voices], note.start + t, step,
+                    note.velocity);
             }
         } else {
             // A chord's voices share the note's level, so a triad is no louder than one note.
             const float gain = note.velocity / std::sqrt(static_cast<float>(voices));
             for (float s : note.semitones) {
-                RenderVoice(track, s, note.start, note.length, gain, out);
+                add(s, note.start, note.length, gain);
             }
         }
     }
-    if (track.echo.delay > 0 && !out.empty()) {
-        const size_t d = std::max<size_t>(1, static_cast<size_t>(track.echo.delay * kSampleRate));
+    return out;
+}
+
+// One pitch as it sounds: oscillators, filter and envelope carried from one call to the next, so
+// that it can be made in pieces that join without a seam.
+class Voice {
+  public:
+    Voice(const Track& track, const VoiceSpec& spec)
+        : track_(&track),
+          spec_(spec),
+          main_{track.wave, track.duty},
+          thick_{track.wave, track.duty},
+          detune_(std::pow(2.0, track.detune / 1200.0)),
+          cutoffEnd_(track.filter.cutoffEnd > 0 ? track.filter.cutoffEnd : track.filter.cutoff) {
+        thick_.phase = 0.25;
+        thick_.noise = 0x85ebca6bu;
+    }
+
+    size_t first() const { return spec_.first; }
+    size_t end() const { return spec_.first + spec_.count; }
+
+    // Adds the voice's next n samples into out.
+    void Add(float* out, size_t n) {
+        const Track& track = *track_;
+        const bool filtered = track.filter.type != Filter::Type::None;
+        const double held = spec_.held;
+        // Pitch, filter and envelope move slowly next to the waveform: they are worked out once
+        // per block of samples, which takes the costly pow and exp out of the per-sample loop.
+        constexpr size_t kBlock = 32;
+        double hz = hz_, a = a_, level = level_, levelStep = levelStep_;
+        double low = low_, low2 = low2_;  // two one-pole stages: a gentler slope than one
+        size_t i = done_;
+        for (size_t k = 0; k < n; ++k, ++i) {
+            if (i % kBlock == 0) {
+                const double t = static_cast<double>(i) / kSampleRate;
+                const double progress = held > 0 ? std::min(t / held, 1.0) : 1.0;
+                double pitch = spec_.semitone + track.slide * progress;
+                if (track.vibratoDepth > 0) {
+                    pitch += track.vibratoDepth * std::sin(kTwoPi * track.vibratoRate * t);
+                }
+                hz = MidiToHz(pitch);
+                if (filtered) {
+                    const double cutoff =
+                        track.filter.cutoff + (cutoffEnd_ - track.filter.cutoff) * progress;
+                    a = 1 - std::exp(-kTwoPi * cutoff / kSampleRate);
+                }
+                // The envelope is drawn as straight lines between block ends, so it never steps.
+                const double tEnd = static_cast<double>(i + kBlock) / kSampleRate;
+                level = EnvelopeLevel(track.envelope, t, held);
+                levelStep = (EnvelopeLevel(track.envelope, tEnd, held) - level) / kBlock;
+            }
+            double v = main_.Next(hz);
+            if (track.detune != 0) {
+                v = 0.5 * (v + thick_.Next(hz * detune_));
+            }
+            if (filtered) {
+                low += a * (v - low);
+                low2 += a * (low - low2);
+                v = track.filter.type == Filter::Type::LowPass ? low2 : v - low2;
+            }
+            out[k] += static_cast<float>(v * level * spec_.gain);
+            level += levelStep;
+        }
+        hz_ = hz, a_ = a, level_ = level, levelStep_ = levelStep, low_ = low, low2_ = low2;
+        done_ = i;
+    }
+
+  private:
+    const Track* track_;
+    VoiceSpec spec_;
+    Oscillator main_, thick_;
+    double detune_, cutoffEnd_;
+    double hz_ = 0, a_ = 0, level_ = 0, levelStep_ = 0, low_ = 0, low2_ = 0;
+    size_t done_ = 0;
+};
+
+// How long the track sounds: the end of its last release, and the echo's repeats after that.
+struct TrackSpan {
+    size_t dry = 0;    // samples of the notes themselves
+    size_t delay = 0;  // samples between echoes; 0 without an echo
+    size_t total = 0;
+};
+
+TrackSpan SpanOf(const Track& track, const std::vector<VoiceSpec>& voices) {
+    TrackSpan span;
+    for (const VoiceSpec& v : voices) {
+        span.dry = std::max(span.dry, v.first + v.count);
+    }
+    span.total = span.dry;
+    if (track.echo.delay > 0 && span.dry > 0) {
+        span.delay = std::max<size_t>(1, static_cast<size_t>(track.echo.delay * kSampleRate));
+        span.total += span.delay * static_cast<size_t>(EchoRepeats(track.echo.feedback));
+    }
+    return span;
+}
+
+std::vector<float> RenderTrack(const Track& track, const std::atomic<bool>* cancel) {
+    std::vector<float> out;
+    const std::vector<VoiceSpec> voices = VoicesOf(track);
+    const TrackSpan span = SpanOf(track, voices);
+    out.reserve(span.total);
+    for (const VoiceSpec& spec : voices) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            return {};
+        }
+        if (spec.first + spec.count > out.size()) {
+            out.resize(spec.first + spec.count, 0);
+        }
+        Voice(track, spec).Add(out.data() + spec.first, spec.count);
+    }
+    if (span.delay > 0) {
+        const size_t d = span.delay;
         const size_t dry = out.size();
-        out.resize(dry + d * static_cast<size_t>(EchoRepeats(track.echo.feedback)), 0);
+        out.resize(span.total, 0);
         std::vector<float> wet(out.size(), 0);
         for (size_t i = d; i < out.size(); ++i) {
             wet[i] = out[i - d] * (i - d < dry ? 1.0f : 0.0f) + track.echo.feedback * wet[i - d];
@@ -456,13 +518,171 @@ std::vector<float> RenderTrack(const Track& track, const std::atomic<bool>* canc
     return out;
 }
 
+// One track's sound made in order from its start, a piece at a time: voices join as their notes
+// begin and leave when their release has run out, and the echo keeps the last delay of samples.
+// Gives the samples RenderTrack would, byte for byte.
+class TrackCursor {
+  public:
+    explicit TrackCursor(const Track& track)
+        : track_(&track), voices_(VoicesOf(track)), span_(SpanOf(track, voices_)) {
+        // Room for the most voices that ever sound at once, so that playing never allocates.
+        std::vector<size_t> ends;
+        size_t most = 0;
+        for (const VoiceSpec& v : voices_) {
+            std::erase_if(ends, [&](size_t e) { return e <= v.first; });
+            ends.push_back(v.first + v.count);
+            most = std::max(most, ends.size());
+        }
+        sounding_.reserve(most);
+        dryEcho_.assign(span_.delay, 0);
+        wetEcho_.assign(span_.delay, 0);
+    }
+
+    // Whether the notes come in the order they begin (a pattern's always do).
+    bool inOrder() const {
+        return std::is_sorted(
+            voices_.begin(), voices_.end(),
+            [](const VoiceSpec& a, const VoiceSpec& b) { return a.first < b.first; });
+    }
+    size_t length() const { return span_.total; }
+
+    void Restart() {
+        at_ = 0;
+        next_ = 0;
+        sounding_.clear();
+        std::fill(dryEcho_.begin(), dryEcho_.end(), 0.0f);
+        std::fill(wetEcho_.begin(), wetEcho_.end(), 0.0f);
+    }
+
+    // The next n samples, silent once the track has ended.
+    void Next(float* out, size_t n) {
+        std::fill(out, out + n, 0.0f);
+        const size_t end = at_ + n;
+        while (next_ < voices_.size() && voices_[next_].first < end) {
+            sounding_.emplace_back(*track_, voices_[next_++]);
+        }
+        for (Voice& v : sounding_) {
+            const size_t from = std::max(v.first(), at_);
+            const size_t to = std::min(v.end(), end);
+            if (to > from) {
+                v.Add(out + (from - at_), to - from);
+            }
+        }
+        std::erase_if(sounding_, [&](const Voice& v) { return v.end() <= end; });
+        const size_t d = span_.delay;
+        if (d > 0) {
+            const float feedback = track_->echo.feedback, mix = track_->echo.mix;
+            size_t slot = at_ % d;
+            for (size_t k = 0; k < n && at_ + k < span_.total; ++k) {
+                const size_t i = at_ + k;
+                float wet = 0;
+                if (i >= d) {
+                    wet = dryEcho_[slot] * (i - d < span_.dry ? 1.0f : 0.0f) +
+                          feedback * wetEcho_[slot];
+                }
+                dryEcho_[slot] = out[k];
+                wetEcho_[slot] = wet;
+                out[k] += mix * wet;
+                slot = slot + 1 == d ? 0 : slot + 1;
+            }
+        }
+        at_ = end;
+    }
+
+  private:
+    const Track* track_;
+    std::vector<VoiceSpec> voices_;
+    TrackSpan span_;
+    std::vector<Voice> sounding_;
+    std::vector<float> dryEcho_, wetEcho_;  // the last delay of samples, by position % delay
+    size_t next_ = 0;                       // the first voice not yet sounding
+    size_t at_ = 0;                         // the position of the next sample
+};
+
+// Equal power: a centred track has the level of each side panned hard.
+std::pair<float, float> PanGains(const Track& track) {
+    const double angle = (track.pan + 1) * std::numbers::pi / 4;
+    return {static_cast<float>(std::cos(angle) * std::numbers::sqrt2) * track.volume,
+            static_cast<float>(std::sin(angle) * std::numbers::sqrt2) * track.volume};
+}
+
+size_t FramesOf(const Recipe& recipe) {
+    return std::max<size_t>(1, static_cast<size_t>(recipe.length * kSampleRate));
+}
+
 // Rounds to the nearest step; the level is already within range.
 int16_t ToSample(float v) {
     const float scaled = v * 32767.0f;
     return static_cast<int16_t>(scaled >= 0 ? scaled + 0.5f : scaled - 0.5f);
 }
 
+constexpr float kCeiling = 0.977f;  // -0.2 dBFS
+constexpr size_t kStreamBlock = 512;
+
+// The samples a loop's tails wrap onto its start: how far the longest track rings past the end.
+size_t HeadOf(const Recipe& recipe) {
+    size_t head = 0;
+    if (recipe.loop) {
+        const size_t frames = FramesOf(recipe);
+        for (const Track& track : recipe.tracks) {
+            const size_t total = SpanOf(track, VoicesOf(track)).total;
+            head = std::max(head, total > frames ? total - frames : 0);
+        }
+    }
+    return head;
+}
+
 }  // namespace
+
+// Every track of a recipe made side by side, a block of samples at a time.
+class detail::TrackSet {
+  public:
+    explicit TrackSet(const Recipe& recipe) {
+        for (const Track& track : recipe.tracks) {
+            cursors_.emplace_back(track);
+            gains_.push_back(PanGains(track));
+        }
+        samples_.assign(cursors_.size() * kStreamBlock, 0);
+    }
+
+    void Restart() {
+        for (TrackCursor& c : cursors_) {
+            c.Restart();
+        }
+    }
+    // The next n samples (at most kStreamBlock) of every track.
+    void Next(size_t n) {
+        for (size_t t = 0; t < cursors_.size(); ++t) {
+            cursors_[t].Next(&samples_[t * kStreamBlock], n);
+        }
+    }
+
+    // One frame of the block as Render adds it up: track by track, its own sample and, for a
+    // loop's first frames, its sample a pass later (the tail wrapped onto the start); then the
+    // whole piece's volume.
+    void MixFrame(const Recipe& recipe, const TrackSet* tail, size_t k, float& left,
+                  float& right) const {
+        left = 0;
+        right = 0;
+        for (size_t t = 0; t < cursors_.size(); ++t) {
+            const float v = samples_[t * kStreamBlock + k];
+            left += v * gains_[t].first;
+            right += v * gains_[t].second;
+            if (tail != nullptr) {
+                const float w = tail->samples_[t * kStreamBlock + k];
+                left += w * gains_[t].first;
+                right += w * gains_[t].second;
+            }
+        }
+        left *= recipe.volume;
+        right *= recipe.volume;
+    }
+
+  private:
+    std::vector<TrackCursor> cursors_;
+    std::vector<std::pair<float, float>> gains_;
+    std::vector<float> samples_;  // kStreamBlock for each track
+};
 
 std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error) {
     error.clear();
@@ -541,17 +761,14 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
 }
 
 Pcm Render(const Recipe& recipe, const std::atomic<bool>* cancel) {
-    const size_t frames = std::max<size_t>(1, static_cast<size_t>(recipe.length * kSampleRate));
+    const size_t frames = FramesOf(recipe);
     std::vector<float> left(frames, 0), right(frames, 0);
     for (const Track& track : recipe.tracks) {
         const std::vector<float> mono = RenderTrack(track, cancel);
         if (cancel != nullptr && cancel->load()) {
             return {};
         }
-        // Equal power: a centred track has the level of each side panned hard.
-        const double angle = (track.pan + 1) * std::numbers::pi / 4;
-        const float l = static_cast<float>(std::cos(angle) * std::numbers::sqrt2) * track.volume;
-        const float r = static_cast<float>(std::sin(angle) * std::numbers::sqrt2) * track.volume;
+        const auto [l, r] = PanGains(track);
         // A loop's tail wraps onto its start; a one-shot of fixed length cuts it.
         const size_t end = recipe.loop ? mono.size() : std::min(mono.size(), frames);
         for (size_t from = 0; from < end; from += frames) {
@@ -568,7 +785,6 @@ Pcm Render(const Recipe& recipe, const std::atomic<bool>* cancel) {
         right[i] *= recipe.volume;
         peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
     }
-    constexpr float kCeiling = 0.977f;  // -0.2 dBFS
     const float scale = peak > kCeiling ? kCeiling / peak : 1.0f;
     Pcm pcm;
     pcm.samples.resize(frames * kChannels);
@@ -577,6 +793,108 @@ Pcm Render(const Recipe& recipe, const std::atomic<bool>* cancel) {
         pcm.samples[2 * i + 1] = ToSample(right[i] * scale);
     }
     return pcm;
+}
+
+bool CanStream(const Recipe& recipe) {
+    const size_t frames = FramesOf(recipe);
+    for (const Track& track : recipe.tracks) {
+        const std::vector<VoiceSpec> voices = VoicesOf(track);
+        const bool inOrder = std::is_sorted(
+            voices.begin(), voices.end(),
+            [](const VoiceSpec& a, const VoiceSpec& b) { return a.first < b.first; });
+        if (!inOrder || (recipe.loop && SpanOf(track, voices).total > 2 * frames)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<StreamPlan> PlanStream(const Recipe& recipe, const std::atomic<bool>* cancel) {
+    if (!CanStream(recipe)) {
+        return std::nullopt;
+    }
+    StreamPlan plan;
+    plan.frames = FramesOf(recipe);
+    const size_t head = HeadOf(recipe);
+    // One set of tracks runs from the start through the loop's tails; while it makes the tails,
+    // a second one makes the first frames again, so that both are at hand for the head.
+    detail::TrackSet ahead(recipe), again(recipe);
+    std::vector<float> mixed(head * kChannels);
+    float peak = 0;
+    const size_t total = plan.frames + head;
+    for (size_t at = 0; at < total;) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            return std::nullopt;
+        }
+        size_t n = std::min(kStreamBlock, total - at);
+        n = at < head          ? std::min(n, head - at)
+            : at < plan.frames ? std::min(n, plan.frames - at)
+                               : n;
+        ahead.Next(n);
+        float left = 0, right = 0;
+        if (at >= plan.frames) {
+            again.Next(n);
+            for (size_t k = 0; k < n; ++k) {
+                again.MixFrame(recipe, &ahead, k, left, right);
+                mixed[2 * (at - plan.frames + k)] = left;
+                mixed[2 * (at - plan.frames + k) + 1] = right;
+                peak = std::max({peak, std::abs(left), std::abs(right)});
+            }
+        } else if (at >= head) {
+            for (size_t k = 0; k < n; ++k) {
+                ahead.MixFrame(recipe, nullptr, k, left, right);
+                peak = std::max({peak, std::abs(left), std::abs(right)});
+            }
+        }
+        at += n;
+    }
+    plan.scale = peak > kCeiling ? kCeiling / peak : 1.0f;
+    plan.head.resize(mixed.size());
+    for (size_t i = 0; i < mixed.size(); ++i) {
+        plan.head[i] = ToSample(mixed[i] * plan.scale);
+    }
+    return plan;
+}
+
+Stream::Stream(std::shared_ptr<const Recipe> recipe, std::shared_ptr<const StreamPlan> plan,
+               bool repeat)
+    : recipe_(std::move(recipe)),
+      plan_(std::move(plan)),
+      repeat_(repeat),
+      tracks_(std::make_unique<detail::TrackSet>(*recipe_)) {}
+
+Stream::~Stream() = default;
+
+size_t Stream::Read(int16_t* out, size_t count) {
+    const size_t head = plan_->head.size() / kChannels;
+    size_t written = 0;
+    while (written < count) {
+        if (at_ == plan_->frames) {
+            if (!repeat_) {
+                break;
+            }
+            tracks_->Restart();
+            at_ = 0;
+        }
+        const size_t n = std::min({kStreamBlock, count - written, plan_->frames - at_});
+        tracks_->Next(n);  // the head's frames too: the voices go on from them
+        for (size_t k = 0; k < n; ++k) {
+            int16_t* frame = out + kChannels * (written + k);
+            const size_t at = at_ + k;
+            if (at < head) {
+                frame[0] = plan_->head[kChannels * at];
+                frame[1] = plan_->head[kChannels * at + 1];
+            } else {
+                float left = 0, right = 0;
+                tracks_->MixFrame(*recipe_, nullptr, k, left, right);
+                frame[0] = ToSample(left * plan_->scale);
+                frame[1] = ToSample(right * plan_->scale);
+            }
+        }
+        written += n;
+        at_ += n;
+    }
+    return written;
 }
 
 std::string EncodeWav(const Pcm& pcm) {

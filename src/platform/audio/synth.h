@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,53 @@ std::optional<Recipe> ParseRecipe(const nlohmann::json& json, std::string& error
 // The recipe's sound. Peaks above -0.2 dBFS are scaled down, so nothing ever clips. A cancel
 // flag that turns true stops the work between notes and gives no samples.
 Pcm Render(const Recipe& recipe, const std::atomic<bool>* cancel = nullptr);
+
+// What a piece played as a Stream needs before its first sample: the level Render scales the whole
+// piece by, and for a loop its first frames, where the tail of the pass before is wrapped in.
+struct StreamPlan {
+    float scale = 1;
+    size_t frames = 0;          // one pass
+    std::vector<int16_t> head;  // interleaved left, right
+};
+
+// Whether a Stream can play the recipe: each track's notes come in the order they begin (a
+// pattern's always do) and a loop's tail is no longer than the loop.
+bool CanStream(const Recipe& recipe);
+
+// The plan for streaming a recipe, from one pass of synthesis that keeps nothing but the peak
+// and a loop's head. Nothing when the recipe cannot stream or cancel turned true.
+std::optional<StreamPlan> PlanStream(const Recipe& recipe,
+                                     const std::atomic<bool>* cancel = nullptr);
+
+namespace detail {
+class TrackSet;
+}
+
+// A recipe played as it is made, a block at a time, from state of a few kilobytes instead of the
+// whole piece: the samples are those Render gives, byte for byte, and one that repeats goes on
+// from its end to its start as the rendered clip played in a loop does. Made on one thread and
+// then read on one thread at a time (the sound device's).
+class Stream {
+  public:
+    Stream(std::shared_ptr<const Recipe> recipe, std::shared_ptr<const StreamPlan> plan,
+           bool repeat);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Writes up to count frames (interleaved left, right) and gives how many: fewer only at the
+    // end of a piece that does not repeat.
+    size_t Read(int16_t* out, size_t count);
+    size_t frames() const { return plan_->frames; }  // one pass
+    bool repeats() const { return repeat_; }
+
+  private:
+    std::shared_ptr<const Recipe> recipe_;
+    std::shared_ptr<const StreamPlan> plan_;
+    bool repeat_;
+    std::unique_ptr<detail::TrackSet> tracks_;
+    size_t at_ = 0;  // the frame of the pass that comes next
+};
 
 // The samples as a WAV file (for listening to a recipe, and for tools that measure sound).
 std::string EncodeWav(const Pcm& pcm);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/play_record.h"
 #include "platform/audio/stage.h"
@@ -152,5 +155,36 @@ TEST(AudioDeviceTest, WhenEveryChannelIsBusyTheLeastImportantOldestSoundGivesWay
     }
     EXPECT_FALSE(device.Sounding(tick)) << "the ticks went before the fanfares";
     EXPECT_FALSE(device.Play(pcm, false, 1, 5));
+    device.Close();
+}
+
+// A streamed piece plays on a channel of its own: one that repeats goes on, one that does not
+// ends by itself soon after its length, as the mixer runs in real time on the null device.
+TEST(AudioDeviceTest, AStreamSoundsForItsLengthOrForEverWhenItRepeats) {
+    using platform::AudioDevice;
+    namespace synth = platform::synth;
+    AudioDevice& device = AudioDevice::Get();
+    device.Close();
+    ASSERT_TRUE(device.Open());
+    std::string error;
+    const auto recipe = std::make_shared<const synth::Recipe>(*synth::ParseRecipe(
+        nlohmann::json::parse(
+            R"({ "loop": true, "length": 0.1, "tracks": [ { "notes": "A4:0.1" } ] })"),
+        error));
+    const auto plan = std::make_shared<const synth::StreamPlan>(*synth::PlanStream(*recipe));
+    const AudioDevice::Voice once =
+        device.PlayStream(std::make_unique<synth::Stream>(recipe, plan, false), 1, 5);
+    const AudioDevice::Voice loop =
+        device.PlayStream(std::make_unique<synth::Stream>(recipe, plan, true), 1, 5);
+    ASSERT_TRUE(once);
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(device.Sounding(once));
+    for (int waited = 0; waited < 100 && device.Sounding(once); ++waited) {
+        SDL_Delay(20);
+    }
+    EXPECT_FALSE(device.Sounding(once)) << "a tenth of a second is over within two";
+    EXPECT_TRUE(device.Sounding(loop));
+    device.Stop(loop);
+    EXPECT_FALSE(device.Sounding(loop));
     device.Close();
 }

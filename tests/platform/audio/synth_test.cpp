@@ -166,3 +166,80 @@ TEST(Synth, EveryShippedSoundRendersAtAGoodLevel) {
         EXPECT_LT(Peak(pcm), 32767) << "no clipped sample";
     }
 }
+
+// A long piece is made as it plays: whatever the pieces it is read in, the stream gives the samples
+// of the rendered clip, and one that repeats goes on as the clip played in a loop.
+TEST(Synth, AStreamGivesTheRenderedSamplesByteForByteAcrossBlocksAndTheLoopPoint) {
+    std::ifstream in(std::string(HALVORN_SOURCE_ASSETS) + "/sounds/title.json");
+    std::stringstream title;
+    title << in.rdbuf();
+    struct Case {
+        const char* name;
+        std::string recipe;
+    };
+    const Case cases[] = {
+        // Echoes and releases that ring past the end wrap onto the start; scaled down to the
+        // ceiling.
+        {"title", title.str()},
+        // Every part of a voice that carries from one block to the next: arpeggio, detune, vibrato,
+        // a swept filter, noise, and an echo whose tail crosses the loop point.
+        {"every kind of voice",
+         R"({ "tempo": 150, "loop": true, "length": 6, "volume": 3, "tracks": [
+            { "wave": "saw", "detune": 12, "vibrato": { "rate": 5, "depth": 0.3 },
+              "filter": { "type": "lowpass", "cutoff": 3000, "cutoffEnd": 400 },
+              "envelope": { "attack": 0.02, "decay": 0.1, "sustain": 0.5, "release": 0.7 },
+              "notes": "C4+E4+G4:2 A3+C4+E4:2 F3+A3+C4:2" },
+            { "wave": "square", "duty": 0.3, "arpeggio": 0.25, "pan": 0.6, "slide": -2,
+              "echo": { "delay": 0.75, "feedback": 0.3, "mix": 0.5 },
+              "notes": "C5+E5+G5:3 D5+F5+A5:3" },
+            { "wave": "noise", "volume": 0.2, "step": 0.5, "gate": 0.4,
+              "filter": { "type": "highpass", "cutoff": 2000 }, "notes": "C6 r C6 C6", "repeat": 3 } ] })"},
+        // A piece played once whose last note rings past its fixed length: the tail is cut.
+        {"cut at its length", R"({ "length": 3, "tracks": [ { "wave": "triangle",
+            "envelope": { "release": 2 }, "echo": { "delay": 0.5, "feedback": 0.5, "mix": 0.4 },
+            "notes": "G4 B4 D5:2" } ] })"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto recipe = std::make_shared<const synth::Recipe>(Parse(c.recipe));
+        ASSERT_TRUE(synth::CanStream(*recipe));
+        const synth::Pcm whole = synth::Render(*recipe);
+        const auto plan = synth::PlanStream(*recipe);
+        ASSERT_TRUE(plan.has_value());
+        EXPECT_EQ(plan->frames, whole.frames());
+        // Two and a half passes, read in pieces of odd sizes that never line up with the
+        // stream's own blocks nor with the loop's end.
+        const auto shared = std::make_shared<const synth::StreamPlan>(*plan);
+        synth::Stream stream(recipe, shared, true);
+        const size_t pieces[] = {1, 997, 4099, 333};
+        std::vector<int16_t> buffer(2 * 4099);
+        size_t at = 0, mismatches = 0, firstMismatch = 0;
+        for (size_t p = 0; at < whole.frames() * 5 / 2; ++p) {
+            const size_t want = pieces[p % std::size(pieces)];
+            ASSERT_EQ(stream.Read(buffer.data(), want), want) << "a repeating stream never ends";
+            for (size_t i = 0; i < 2 * want; ++i) {
+                if (buffer[i] != whole.samples[(2 * at + i) % whole.samples.size()] &&
+                    mismatches++ == 0) {
+                    firstMismatch = at + i / 2;
+                }
+            }
+            at += want;
+        }
+        EXPECT_EQ(mismatches, 0u) << "the first differing frame: " << firstMismatch << " of "
+                                  << whole.frames() << " a pass";
+
+        synth::Stream once(recipe, shared, false);
+        std::vector<int16_t> all(whole.samples.size() + 2 * 100);
+        EXPECT_EQ(once.Read(all.data(), whole.frames() + 100), whole.frames())
+            << "a stream that does not repeat ends with its pass";
+        EXPECT_EQ(once.Read(all.data(), 10), 0u);
+    }
+}
+
+TEST(Synth, APieceWhoseTailOutlastsTwoOfItsLoopsIsNotStreamed) {
+    // A tenth of a beat that rings for two seconds: a stream would need many passes at once.
+    const synth::Recipe recipe = Parse(R"({ "loop": true, "length": 0.1, "tracks": [ {
+        "envelope": { "release": 2 }, "notes": "A4:0.05" } ] })");
+    EXPECT_FALSE(synth::CanStream(recipe));
+    EXPECT_FALSE(synth::PlanStream(recipe).has_value());
+}

@@ -83,7 +83,7 @@ TEST_F(SceneLoaderTest, ABackgroundLoadWaitsForItsSwitchThenReplacesTheScene) {
 
     const auto* theme = dynamic_cast<const platform::SoundClip*>(assets.Loaded("sound", "theme"));
     ASSERT_NE(theme, nullptr);
-    EXPECT_NE(theme->pcmIfReady(), nullptr) << "synthesised on the worker, not at first play";
+    EXPECT_TRUE(theme->ready()) << "synthesised on the worker, not at first play";
     EXPECT_NE(assets.Loaded("template", "spark"), nullptr);
     EXPECT_NE(assets.Loaded("sound", "pop"), nullptr) << "a sound named only inside a template";
     EXPECT_TRUE(platformtest::TakeErrors().empty());
