@@ -1,0 +1,100 @@
+// The banner that announces each memory level comes and goes over the play screen: on every
+// shape of screen it must leave the HUD (the clock, the flips and the "Level N" chip) to be read
+// while it shows.
+
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "memory/shell/main_controller.h"
+#include "platform/core/log.h"
+#include "platform/core/preferences.h"
+#include "platform/core/runtime.h"
+#include "platform/loop/driver.h"
+#include "platform/ui/rect_transform.h"
+#include "registry/register_all.h"
+
+namespace {
+
+struct Size {
+    int width, height;
+    friend void PrintTo(const Size& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+};
+
+class LevelIndicatorPlace : public testing::TestWithParam<Size> {
+  protected:
+    LevelIndicatorPlace() : runtime(AllComponents(), Options()), driver(runtime, Screen()) {
+        platform::log::SetEchoToStderr(false);
+        runtime.prefs().DeleteAll();
+        std::string error;
+        EXPECT_TRUE(runtime.LoadSceneNow("memory", &error)) << error;
+        Frames(3);
+    }
+    ~LevelIndicatorPlace() override { runtime.prefs().DeleteAll(); }
+    static platform::RuntimeOptions Options() {
+        platform::RuntimeOptions options;
+        options.assetRoot = HALVORN_SOURCE_ASSETS;
+        return options;
+    }
+    static platform::DriverOptions Screen() {
+        platform::DriverOptions options;
+        options.drawing = false;
+        options.screen.width = GetParam().width;
+        options.screen.height = GetParam().height;
+        return options;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            driver.RunFrame(1.0f / 60);
+        }
+    }
+    platform::Object& Find(const std::string& path) {
+        platform::Object* found = runtime.FindObject(path);
+        if (found == nullptr) {
+            throw std::runtime_error("no object at " + path);
+        }
+        return *found;
+    }
+    // Lower-left and upper-right corners on the canvas.
+    static std::pair<platform::Vec2, platform::Vec2> Box(const platform::Object& object) {
+        platform::Vec2 corners[4];
+        object.GetComponent<platform::RectTransform>()->WorldCorners(corners);
+        return {corners[0], corners[2]};
+    }
+    static bool Overlap(const platform::Object& a, const platform::Object& b) {
+        const auto [aMin, aMax] = Box(a);
+        const auto [bMin, bMax] = Box(b);
+        return aMin.x < bMax.x && bMin.x < aMax.x && aMin.y < bMax.y && bMin.y < aMax.y;
+    }
+
+    platform::Runtime runtime;
+    platform::Driver driver;
+};
+
+TEST_P(LevelIndicatorPlace, LeavesTheHudAndTheLevelChipFreeWhileItShows) {
+    Find("Memory").GetComponent<MainController>()->StartGame("normal");
+    const std::string hud = "Memory/Screens/LevelScreen/Hud/";
+    // At its largest (it grows a little past its size as it comes in) and at rest.
+    for (const int frames : {12, 40}) {
+        Frames(frames == 12 ? 12 : 28);
+        platform::Object& indicator = Find("Memory/Screens/LevelScreen/LevelIndicator");
+        ASSERT_TRUE(indicator.activeInHierarchy());
+        for (const char* piece : {"Panel", "Clock", "Flips", "LevelChip"}) {
+            platform::Object& shown = Find(hud + piece);
+            ASSERT_TRUE(shown.activeInHierarchy()) << piece;
+            EXPECT_FALSE(Overlap(indicator, shown))
+                << "the level indicator covers " << piece << " after " << frames << " frames";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, LevelIndicatorPlace,
+                         testing::Values(Size{720, 1280}, Size{1080, 1920}, Size{1080, 2400},
+                                         Size{1536, 2048}),
+                         [](const testing::TestParamInfo<Size>& row) {
+                             return std::to_string(row.param.width) + "x" +
+                                    std::to_string(row.param.height);
+                         });
+
+}  // namespace
