@@ -180,9 +180,16 @@ float AnimationClip::Sample(const Curve& curve, float time) {
     return keys.back().value;
 }
 
-void AnimationClip::Apply(Object& root, float time) const {
+void AnimationClip::Apply(Object& root, float time, bool fadesOnly) const {
     const AnimatedLook& look = AnimatedLook::Current();
     for (const Curve& curve : curves_) {
+        const bool moves =
+            curve.property == Property::PositionX || curve.property == Property::PositionY ||
+            curve.property == Property::ScaleX || curve.property == Property::ScaleY ||
+            curve.property == Property::Rotation;
+        if (fadesOnly && moves) {
+            continue;
+        }
         Object* target = curve.path.empty() ? &root : root.Find(curve.path);
         if (target == nullptr) {
             continue;

@@ -59,8 +59,9 @@ class AnimationClip : public Asset {
     bool loop() const { return loop_; }
     const std::vector<Curve>& curves() const { return curves_; }
 
-    // Writes every curve's value at a time (seconds into the clip) to the objects below root.
-    void Apply(Object& root, float time) const;
+    // Writes every curve's value at a time (seconds into the clip) to the objects below root;
+    // with fadesOnly, none of the moves, turns and scaling.
+    void Apply(Object& root, float time, bool fadesOnly = false) const;
     static float Sample(const Curve& curve, float time);
 
   private:

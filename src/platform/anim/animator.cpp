@@ -14,6 +14,7 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
     c.Field("Controller", &Animator::Controller);
     c.Field("UnscaledTime", &Animator::UnscaledTime);
     c.Field("Speed", &Animator::Speed);
+    c.Field("FadesWhenReduced", &Animator::FadesWhenReduced);
     c.Operation("SetTrigger", &Animator::SetTrigger);
     c.Operation("ResetTrigger", &Animator::ResetTrigger);
     c.Operation("Play", &Animator::PlayState);
@@ -118,7 +119,9 @@ void Animator::ApplyLayer(size_t layer) {
     if (state.clip->loop() && length > 0) {
         t = std::fmod(t, length);
     }
-    state.clip->Apply(object(), t);
+    const AnimationSystem* system = AnimationSystem::Of(runtime());
+    state.clip->Apply(object(), t,
+                      FadesWhenReduced && system != nullptr && system->reducedMotion());
 }
 
 void Animator::Advance(float seconds) {

@@ -13,13 +13,16 @@ namespace platform {
 // Plays a controller's states on its object: each layer is in one state, whose clip it applies
 // every frame; triggers move it along the controller's transitions. The animation system advances
 // every animator after the components' updates, in game time, or in unscaled time with
-// UnscaledTime (menus that keep moving while the game is paused).
+// UnscaledTime (menus that keep moving while the game is paused). FadesWhenReduced marks a look of
+// the interface's own (a notice that pops in): for a player who asked for reduced motion it plays
+// only its fades, tints and pictures, none of its moves, turns or scaling.
 class Animator : public Component {
     PLATFORM_COMPONENT(Animator);
 
     const AnimatorController* Controller = nullptr;
     bool UnscaledTime = false;
     float Speed = 1;
+    bool FadesWhenReduced = false;
 
     void SetTrigger(std::string trigger);
     void ResetTrigger(std::string trigger);

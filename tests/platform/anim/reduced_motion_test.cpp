@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/anim/animation_system.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/anim/motion.h"
 #include "platform/anim/motion_player.h"
 #include "platform/render/material.h"
@@ -110,6 +112,36 @@ TEST(ReducedMotionTest, EveryShippedMotionMovesWhenAllowedAndOnlyFadesWhenReduce
              std::filesystem::path(HALVORN_SOURCE_ASSETS) / "motions")) {
         EXPECT_TRUE(covered.count(file.path().stem().string()))
             << file.path().filename() << " has no row";
+    }
+}
+
+// The notices pop in through an animator of their own: with reduced motion they only fade.
+TEST(ReducedMotionTest, ANoticesAnimatorPopsWhenAllowedAndOnlyFadesWhenReduced) {
+    for (const char* controller : {"achievement-notice", "player-notice"}) {
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(controller) + (reduced ? ", reduced" : ", allowed"));
+            Toolkit ui;
+            AnimationSystem::Of(ui.runtime)->SetReducedMotion(reduced);
+            Piece piece(ui);
+            auto* animator = piece.card->AddComponent<Animator>();
+            std::string error;
+            animator->Controller = ui.runtime.assets().Find<AnimatorController>(controller, &error);
+            ASSERT_NE(animator->Controller, nullptr) << error;
+            animator->UnscaledTime = true;
+            animator->FadesWhenReduced = true;
+            animator->Play("Show", -1, 0);
+            Reach reach;
+            for (int i = 0; i < 6 * 60; ++i) {
+                ui.driver.RunFrame(kFrame);
+                piece.Measure(reach);
+            }
+            EXPECT_GT(reach.faded, 0.5f);
+            if (reduced) {
+                EXPECT_EQ(reach.moved, 0);
+            } else {
+                EXPECT_GT(reach.moved, 0.02f);
+            }
+        }
     }
 }
 
