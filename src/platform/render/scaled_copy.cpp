@@ -24,14 +24,23 @@ void ScaledCopy::Clear() {
     chosen_ = {};
 }
 
-bool ScaledCopy::Still(const DrawContext& context, Size size) const {
+bool ScaledCopy::Still(const DrawContext& context, Size size, const SDL_Surface* standIn) const {
     if (!context.afterDrawnFrame) {
         return true;
     }
     // Measured this frame already: the size before is the one of the frame before.
     const bool thisFrame = measured_ && lastFrame_ == context.frame;
-    const bool known = thisFrame ? measuredBefore_ : measured_;
-    return !known || (thisFrame ? priorSize_ : lastSize_) == size;
+    if (thisFrame ? measuredBefore_ : measured_) {
+        return (thisFrame ? priorSize_ : lastSize_) == size;
+    }
+    // Never drawn before: still, unless it comes up squashed to less than half its own shape (a
+    // face appearing in the middle of a turn), at a size it will not keep.
+    if (standIn == nullptr) {
+        return true;
+    }
+    const float squash = static_cast<float>(size.width) * static_cast<float>(standIn->h) /
+                         (static_cast<float>(size.height) * static_cast<float>(standIn->w));
+    return squash >= 0.5f && squash <= 2.0f;
 }
 
 bool ScaledCopy::Choose(DrawContext& context, uint64_t recipe, Size size, bool opaque,
@@ -51,7 +60,7 @@ bool ScaledCopy::Choose(DrawContext& context, uint64_t recipe, Size size, bool o
         chosen_ = {&good_, size.width, size.height, true};
         return false;
     }
-    if (Still(context, size)) {
+    if (Still(context, size, standIn)) {
         return true;
     }
     // Still changing size: the nearest copy of this picture at hand, stretched.

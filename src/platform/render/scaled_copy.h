@@ -16,8 +16,9 @@ namespace platform {
 // Whether the size holds still is told by the frames drawn, never by the clock, so that two
 // renderers drawing the same frames choose the same copies: the size is still when it equals the
 // one this graphic was drawn at in the last frame before, when that frame was not drawn (a
-// headless run draws only the frames it reads), and when the graphic was never drawn before. A
-// frame drawn again (a full redraw after a repaint) chooses as it did the first time.
+// headless run draws only the frames it reads), and when the graphic was never drawn before
+// (unless it comes up squashed far out of its picture's shape, as a card's face halfway through a
+// turn). A frame drawn again (a full redraw after a repaint) chooses as it did the first time.
 class ScaledCopy {
   public:
     // What to draw: a texture holding the picture at width × height pixels (its texture may be
@@ -67,7 +68,7 @@ class ScaledCopy {
                 SDL_Surface* standIn);
     void KeepGood(DrawContext& context, uint64_t recipe, Size size, SDL_Surface* pixels,
                   bool opaque);
-    bool Still(const DrawContext& context, Size size) const;
+    bool Still(const DrawContext& context, Size size, const SDL_Surface* standIn) const;
 
     CachedTexture good_;
     uint64_t goodRecipe_ = 0;
