@@ -1,5 +1,6 @@
 #include "platform/render/font.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -37,14 +38,34 @@ namespace fonts {
 
 namespace {
 
+// A font open at one size holds its face, shaping tables and glyph cache (a few hundred KB), and
+// a text that scales in an animation asks for a new size at each frame: only the sizes used last
+// stay open.
+constexpr size_t kMostOpen = 12;
+
 struct Cache {
-    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    struct Open {
+        TTF_Font* font = nullptr;
+        uint64_t used = 0;  // when it was last asked for
+    };
+    std::map<std::pair<std::string, int>, Open> open;
+    uint64_t asked = 0;
     Cache() { TTF_Init(); }
     ~Cache() {
-        for (auto& [key, font] : open) {
-            TTF_CloseFont(font);
+        for (auto& [key, entry] : open) {
+            TTF_CloseFont(entry.font);
         }
         TTF_Quit();
+    }
+    // Closes the font asked for least recently.
+    void CloseOldest() {
+        auto oldest = std::min_element(open.begin(), open.end(), [](const auto& a, const auto& b) {
+            return a.second.used < b.second.used;
+        });
+        if (oldest != open.end()) {
+            TTF_CloseFont(oldest->second.font);
+            open.erase(oldest);
+        }
     }
 };
 
@@ -65,7 +86,11 @@ TTF_Font* Get(const std::string& file, int pixelSize) {
     const int size = pixelSize < 1 ? 1 : pixelSize;
     const auto key = std::make_pair(file.empty() ? DefaultFile() : file, size);
     if (auto it = cache.open.find(key); it != cache.open.end()) {
-        return it->second;
+        it->second.used = ++cache.asked;
+        return it->second.font;
+    }
+    if (cache.open.size() >= kMostOpen) {
+        cache.CloseOldest();
     }
     TTF_Font* font = TTF_OpenFont(key.first.c_str(), size);
     if (font == nullptr && key.first != DefaultFile()) {
@@ -77,8 +102,12 @@ TTF_Font* Get(const std::string& file, int pixelSize) {
         // while a scale animation runs.
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
-    cache.open[key] = font;
+    cache.open[key] = {font, ++cache.asked};
     return font;
+}
+
+size_t OpenCount() {
+    return TheCache().open.size();
 }
 
 }  // namespace fonts

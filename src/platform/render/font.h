@@ -35,6 +35,9 @@ void RegisterFontKind(Assets& assets);
 namespace fonts {
 TTF_Font* Get(const std::string& file, int pixelSize);
 const std::string& DefaultFile();
+// How many are open now: only the sizes asked for last stay open, the others are opened again
+// when asked for.
+size_t OpenCount();
 }  // namespace fonts
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/render/text_render.h"
 
+#include "platform/render/font.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -97,3 +99,31 @@ TEST_F(TextRender, WrappedOutlinedLinesKeepTheirRimAroundTheirOwnLetters) {
 }
 
 }  // namespace
+
+// A text that scales in an animation asks for a new size each frame: the fonts stay few, and a
+// size opened again draws the same pixels as before.
+TEST_F(TextRender, ManySizesKeepFewFontsOpenAndASizeOpenedAgainDrawsTheSame) {
+    platform::TextStyle style;
+    style.pixelSize = 31;
+    auto bytes = [](SDL_Surface* s) {
+        std::vector<uint8_t> out;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+            out.insert(out.end(), row, row + s->w * 4);
+        }
+        return out;
+    };
+    const platform::SurfacePtr before = platform::RenderText("Level 12", style);
+    ASSERT_NE(before, nullptr);
+    for (int size = 40; size < 100; ++size) {
+        style.pixelSize = size;
+        ASSERT_NE(platform::RenderText("Level 12", style), nullptr) << size;
+        EXPECT_LE(platform::fonts::OpenCount(), 16u) << size;
+    }
+    style.pixelSize = 31;
+    const platform::SurfacePtr after = platform::RenderText("Level 12", style);
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->w, before->w);
+    ASSERT_EQ(after->h, before->h);
+    EXPECT_EQ(bytes(after.get()), bytes(before.get()));
+}
