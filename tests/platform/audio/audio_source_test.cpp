@@ -124,9 +124,15 @@ TEST_F(AudioSourceTest, AOneShotOfNoClipIsAWarningAndPlaysNothing) {
     platform::log::TakeRecent();
     effects->PlayOneShot(nullptr);
     EXPECT_TRUE(platform::TakePlayedSounds().empty());
-    const auto lines = platform::log::TakeRecent();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Shell/Effects"), std::string::npos) << lines[0];
+    // Only the warnings: the song may finish synthesising on its worker meanwhile and say so.
+    std::vector<std::string> warnings;
+    for (const std::string& line : platform::log::TakeRecent()) {
+        if (line.starts_with("warning: ")) {
+            warnings.push_back(line);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Shell/Effects"), std::string::npos) << warnings[0];
 }
 
 // Fast play starts more sounds than the mixer has channels: the most important keep theirs.
