@@ -18,6 +18,7 @@
 #include "platform/loop/driver.h"
 #include "platform/render/screen.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/ui_system.h"
 #include "registry/register_all.h"
 
 namespace {
@@ -159,10 +160,15 @@ void BM_MemoryLevelLogicFrame(benchmark::State& state) {
         return;
     }
     const benchsupport::FrameMeter meter;
+    const uint64_t laidOut = driver.ui().laidOutCount();
     for (auto _ : state) {
         driver.RunFrame(1.0 / 60);
     }
     meter.Report(state);
+    // Rectangles laid out per frame: a level waiting for a tap moves none.
+    state.counters["laid out/frame"] =
+        benchmark::Counter(static_cast<double>(driver.ui().laidOutCount() - laidOut),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MemoryLevelLogicFrame)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 

@@ -40,6 +40,11 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    // A layout group or a fit switched on or off places the object and its children anew.
+    object_->MarkLayoutStale();
+    if (Object* parent = object_->parent()) {
+        parent->MarkLayoutStale();
+    }
     RefreshActive();
 }
 

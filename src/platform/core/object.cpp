@@ -26,6 +26,7 @@ void Object::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    MarkLayoutStaleAround();
     RefreshActive();
 }
 
@@ -181,11 +182,13 @@ void Object::SetParent(Object* newParent, bool keepWorldPosition) {
 
 void Object::AttachChild(std::unique_ptr<Object> child, int index) {
     child->parent_ = this;
+    Object* raw = child.get();
     if (index < 0 || index >= static_cast<int>(children_.size())) {
         children_.push_back(std::move(child));
     } else {
         children_.insert(children_.begin() + index, std::move(child));
     }
+    raw->MarkLayoutStaleAround();
 }
 
 std::unique_ptr<Object> Object::DetachFromParent() {
@@ -197,21 +200,50 @@ std::unique_ptr<Object> Object::DetachFromParent() {
                            [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<Object> self = std::move(*it);
     siblings.erase(it);
+    parent_->MarkLayoutStaleWithParent();
     parent_ = nullptr;
     return self;
 }
 
 void Object::SetLocalPosition(Vec3 position) {
     localPosition_ = position;
+    MarkLayoutStaleWithParent();
+    TouchTransform();
+}
+void Object::SetLaidOutPosition(Vec3 position) {
+    localPosition_ = position;
     TouchTransform();
 }
 void Object::SetLocalScale(Vec3 scale) {
     localScale_ = scale;
+    MarkLayoutStale();
     TouchTransform();
 }
 void Object::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
+    MarkLayoutStale();
     TouchTransform();
+}
+
+void Object::MarkLayoutStale() {
+    layoutStale_ = true;
+    for (Object* p = parent_; p != nullptr && !p->layoutStaleBelow_; p = p->parent_) {
+        p->layoutStaleBelow_ = true;
+    }
+}
+
+void Object::MarkLayoutStaleWithParent() {
+    MarkLayoutStale();
+    if (parent_ != nullptr) {
+        parent_->MarkLayoutStale();
+    }
+}
+
+void Object::MarkLayoutStaleAround() {
+    MarkLayoutStaleWithParent();
+    if (parent_ != nullptr && parent_->parent_ != nullptr) {
+        parent_->parent_->MarkLayoutStale();
+    }
 }
 
 void Object::TouchTransform() {
@@ -256,6 +288,7 @@ Component* Object::AddComponent(const ClassInfo& info) {
 void Object::AdoptComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     lookups_ = {};
+    MarkLayoutStaleWithParent();
 }
 
 Component* Object::AddComponentOfType(std::type_index type) {

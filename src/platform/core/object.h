@@ -70,6 +70,26 @@ class Object {
     // Bumped on every transform change of this object; drawing and layout cache by it.
     uint32_t transformVersion() const { return transformVersion_; }
 
+    // --- Layout marks ----------------------------------------------------------------------------
+    // The interface lays out only what may have changed. An object is marked when something that
+    // places it or its children changes: it is new, moved, turned or scaled, shown or hidden,
+    // gains a component or a child, loses a child, or a component of it is enabled or disabled;
+    // a move, a component and an enabling mark the parent too (whose layout group may place the
+    // object), and a change of which children there are or are shown marks the grandparent as
+    // well (which may fit the parent's height to its rows). Each ancestor of a marked object
+    // knows that something below it is marked, so the layout walks only the marked paths and
+    // clears what it walked. Code that changes what places an object by other means (a layout
+    // component's setters) calls MarkLayoutStale.
+    void MarkLayoutStale();
+    bool layoutStale() const { return layoutStale_; }
+    bool layoutStaleBelow() const { return layoutStaleBelow_; }
+    // For the layout: this object's own place is done; whether anything below is still marked.
+    void ClearLayoutStale() { layoutStale_ = false; }
+    void SetLayoutStaleBelow(bool stale) { layoutStaleBelow_ = stale; }
+    // For the layout: places the object as SetLocalPosition does, without marking it or its
+    // parent (the layout is what placed it).
+    void SetLaidOutPosition(Vec3 position);
+
     // --- Components ------------------------------------------------------------------------------
     // The first component that is a T (or derives from one). The last few classes asked for are
     // remembered, answer and all, so the passes that ask every object for the same classes each
@@ -108,6 +128,8 @@ class Object {
     std::unique_ptr<Object> DetachFromParent();
     void RefreshActive();
     void TouchTransform();
+    void MarkLayoutStaleWithParent();
+    void MarkLayoutStaleAround();
     void MarkDestroyed();
 
     Runtime* runtime_;
@@ -117,6 +139,8 @@ class Object {
     bool activeInHierarchy_ = false;
     bool isSceneRoot_ = false;  // the invisible root of a scene or of kept objects
     bool destroyed_ = false;
+    bool layoutStale_ = true;  // a new object has never been laid out
+    bool layoutStaleBelow_ = false;
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -41,6 +41,13 @@ class Canvas : public Component {
     }
     // A root canvas, or one with its own place in the drawing order.
     bool isSortingRoot() const;
+
+    // The size in canvas units the layout last gave this root canvas; the layout keeps it.
+    Vec2 laidOutSize() const { return laidOutSize_; }
+    void SetLaidOutSize(Vec2 size) { laidOutSize_ = size; }
+
+  private:
+    Vec2 laidOutSize_{-1, -1};
 };
 
 }  // namespace platform

@@ -96,8 +96,16 @@ void GridLayoutGroup::Arrange(const RectTransform& self) {
     const size_t count = children.size();
     if (CellAspect > 0) {
         const Rect own = self.rect();
+        const Vec2 cellBefore = CellSize;
+        const int columnsBefore = ConstraintCount;
         PickCells(count, own.w - Padding.Left - Padding.Right,
                   own.h - Padding.Top - Padding.Bottom);
+        if (FitHeight && (CellSize != cellBefore || ConstraintCount != columnsBefore)) {
+            // Other rows: the parent fits this group's height to them in the next layout.
+            if (Object* parent = object().parent()) {
+                parent->MarkLayoutStale();
+            }
+        }
     }
     const size_t columns = std::min(count, static_cast<size_t>(Columns()));
     const size_t rows = RowsFor(count, Columns());

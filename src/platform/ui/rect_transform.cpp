@@ -30,16 +30,27 @@ Alignment Alignment::Parse(const std::string& name) {
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     AnchorMin = min;
     AnchorMax = max;
+    MarkStale();
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
     Pivot = pivot;
+    MarkStale();
 }
 
 void RectTransform::SetOffsets(Vec2 min, Vec2 max) {
     AdoptOutsideMove();
     OffsetMin = min;
     OffsetMax = max;
+    MarkStale();
+}
+
+void RectTransform::MarkStale() {
+    // The parent's layout group sizes and places its children by their rectangles.
+    object().MarkLayoutStale();
+    if (Object* parent = object().parent()) {
+        parent->MarkLayoutStale();
+    }
 }
 
 void RectTransform::WorldCorners(Vec2 out[4]) const {
@@ -66,9 +77,13 @@ void RectTransform::AdoptOutsideMove() {
     last_.offsetMax = OffsetMax;
     writtenPosition_ = now;
     seenVersion_ = object().transformVersion();
+    if (!(moved == Vec2{})) {
+        MarkStale();  // a group above takes its child back to its place
+    }
 }
 
 bool RectTransform::Refresh(const Rect& parentRect) {
+    ++refreshCount_;
     AdoptOutsideMove();
     const Inputs inputs{AnchorMin, AnchorMax, Pivot, OffsetMin, OffsetMax, parentRect};
     if (computed_ && inputs == last_) {
@@ -90,7 +105,7 @@ bool RectTransform::Refresh(const Rect& parentRect) {
     const Vec3 position = object().localPosition();
     const bool moved = position.x != pivotPoint.x || position.y != pivotPoint.y;
     if (moved) {
-        object().SetLocalPosition({pivotPoint.x, pivotPoint.y, position.z});
+        object().SetLaidOutPosition({pivotPoint.x, pivotPoint.y, position.z});
     }
     writtenPosition_ = pivotPoint;
     seenVersion_ = object().transformVersion();

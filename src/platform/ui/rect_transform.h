@@ -25,8 +25,9 @@ class RectTransform : public Component {
     Vec2 OffsetMin{-50, -50};
     Vec2 OffsetMax{50, 50};
 
-    // Setters mark the layout stale; scene files and animations set the fields directly, which
-    // the layout notices by comparing with what it computed from.
+    // Setters mark the object and its parent for the layout (Object::MarkLayoutStale). Scene
+    // files set the fields directly on new objects, which are marked anyway; code that writes a
+    // field of a rectangle already laid out uses the setters, or the layout does not see it.
     void SetAnchors(Vec2 min, Vec2 max);
     void SetPivot(Vec2 pivot);
     void SetOffsets(Vec2 min, Vec2 max);
@@ -47,6 +48,9 @@ class RectTransform : public Component {
     bool RefreshAsRoot(Vec2 canvasSize);
     // How many times the rectangle was recomputed (tests check that clean layouts cost nothing).
     uint64_t computeCount() const { return computeCount_; }
+    // How many times the layout looked at the rectangle, changed or not (tests check that the
+    // layout skips what is not marked).
+    uint64_t refreshCount() const { return refreshCount_; }
 
   private:
     struct Inputs {
@@ -55,6 +59,7 @@ class RectTransform : public Component {
         friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     void AdoptOutsideMove();
+    void MarkStale();
 
     Rect rect_;
     Inputs last_{};
@@ -62,6 +67,7 @@ class RectTransform : public Component {
     Vec2 writtenPosition_;
     uint32_t seenVersion_ = 0;
     uint64_t computeCount_ = 0;
+    uint64_t refreshCount_ = 0;
 };
 
 }  // namespace platform

@@ -46,24 +46,6 @@ void ArrangeChildren(Object& object, const RectTransform& rt) {
     }
 }
 
-void LayOut(Object& object, const Rect& parentRect) {
-    if (!object.activeSelf()) {
-        return;
-    }
-    Rect rect = parentRect;
-    if (auto* rt = object.GetComponent<RectTransform>()) {
-        rt->Refresh(parentRect);
-        if (auto* fit = object.GetComponent<ScaleToFit>(); fit && fit->enabled()) {
-            fit->Fit(*rt, parentRect);
-        }
-        ArrangeChildren(object, *rt);
-        rect = rt->rect();
-    }
-    for (size_t i = 0; i < object.childCount(); ++i) {
-        LayOut(*object.child(i), rect);
-    }
-}
-
 }  // namespace
 
 UiSystem::UiSystem(Runtime& runtime, InputSystem* input) : runtime_(runtime), input_(input) {
@@ -97,6 +79,14 @@ int UiSystem::SortingLayerIndex(const std::string& layer) const {
 }
 
 void UiSystem::RefreshLayout() {
+    LayOutCanvases(false);
+}
+
+void UiSystem::RelayoutEverything() {
+    LayOutCanvases(true);
+}
+
+void UiSystem::LayOutCanvases(bool everything) {
     const Vec2 screen = viewportSize();
     for (Object* root : {&runtime_.sceneRoot(), &runtime_.keptRoot()}) {
         for (size_t i = 0; i < root->childCount(); ++i) {
@@ -107,17 +97,61 @@ void UiSystem::RefreshLayout() {
             }
             const float scale = canvas->ScaleFactorFor(screen);
             const Vec2 size{screen.x / scale, screen.y / scale};
-            Rect rect{0, 0, size.x, size.y};
-            if (auto* rt = object.GetComponent<RectTransform>()) {
-                rt->RefreshAsRoot(size);
-                ArrangeChildren(object, *rt);
-                rect = rt->rect();
-            }
-            for (size_t c = 0; c < object.childCount(); ++c) {
-                LayOut(*object.child(c), rect);
-            }
+            const bool resized = !(canvas->laidOutSize() == size);
+            canvas->SetLaidOutSize(size);
+            // A root canvas's size comes from the screen and its own fields, so it is compared
+            // every time instead of being marked.
+            LayOut(object, {0, 0, size.x, size.y}, resized, everything, &size);
         }
     }
+}
+
+// Lays out one object and what below it needs it: everything when `everything`, else the object
+// when it is marked or its parent's rectangle changed, and the marked paths below. `rootSize` is
+// given for a root canvas, whose rectangle is the canvas itself.
+void UiSystem::LayOut(Object& object, const Rect& parentRect, bool parentResized, bool everything,
+                      const Vec2* rootSize) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    const bool own = everything || parentResized || object.layoutStale();
+    if (!own && !object.layoutStaleBelow()) {
+        return;
+    }
+    Rect rect = parentRect;
+    bool resized = parentResized;
+    if (auto* rt = object.GetComponent<RectTransform>()) {
+        if (own) {
+            const Rect before = rt->rect();
+            const uint64_t computed = rt->computeCount();
+            if (rootSize != nullptr) {
+                rt->RefreshAsRoot(*rootSize);
+            } else {
+                rt->Refresh(parentRect);
+                if (auto* fit = object.GetComponent<ScaleToFit>(); fit && fit->enabled()) {
+                    fit->Fit(*rt, parentRect);
+                }
+            }
+            ArrangeChildren(object, *rt);
+            ++laidOut_;
+            // Children are placed in this rectangle's own space: they change only with its size
+            // or pivot, not with where it sits. A first layout counts as a change.
+            resized = !(rt->rect() == before) || (computed == 0 && rt->computeCount() > 0);
+        } else {
+            resized = false;
+        }
+        rect = rt->rect();
+    }
+    // What the layout wrote on the object itself so far was its own doing; marks set from here
+    // on (by a group below that changed its rows) wait for the next layout.
+    object.ClearLayoutStale();
+    bool below = false;
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        Object& child = *object.child(i);
+        LayOut(child, rect, resized, everything, nullptr);
+        below = below || (child.activeSelf() && (child.layoutStale() || child.layoutStaleBelow()));
+    }
+    object.SetLayoutStaleBelow(below);
 }
 
 // Walks one subtree into the batch at index `into`; a nested canvas with its own sorting opens a

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/math.h"
 #include "platform/core/runtime.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
@@ -46,8 +47,15 @@ class UiSystem : public FrameSystem {
     void SetLeftOutTag(std::string tag) { leftOutTag_ = std::move(tag); }
     int SortingLayerIndex(const std::string& layer) const;
 
-    // Brings every rectangle up to date; costs a walk of the canvases when nothing changed.
+    // Brings every rectangle up to date. Only objects marked for the layout (see
+    // Object::MarkLayoutStale), and those whose parent's rectangle changed size, are laid out:
+    // a frame where nothing moved lays out nothing.
     void RefreshLayout();
+    // Lays out every object whether marked or not, as if everything had changed: what a
+    // RefreshLayout must agree with (tests compare the two).
+    void RelayoutEverything();
+    // How many times an object's own rectangle was laid out since the start.
+    uint64_t laidOutCount() const { return laidOut_; }
 
     // A canvas with its own place in the drawing order, and what it draws in order.
     struct DrawItem {
@@ -93,6 +101,9 @@ class UiSystem : public FrameSystem {
     void SceneUnloading(Runtime& runtime) override;
 
   private:
+    void LayOutCanvases(bool everything);
+    void LayOut(Object& object, const Rect& parentRect, bool parentResized, bool everything,
+                const Vec2* rootSize);
     void Collect(Object& o, size_t into, GroupState state, float scale, size_t& used) const;
     void Dispatch();
     void DispatchWheel();
@@ -113,6 +124,7 @@ class UiSystem : public FrameSystem {
     std::map<int, Selectable*> pressed_;  // by touch
     Selectable* selected_ = nullptr;
     Selectable* hovered_ = nullptr;
+    uint64_t laidOut_ = 0;
 };
 
 }  // namespace platform
