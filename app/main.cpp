@@ -19,6 +19,7 @@
 #include "platform/loop/driver.h"
 #include "platform/render/picture.h"
 #include "platform/services/app_services.h"
+#include "platform/ui/renderer.h"
 #include "platform/window/window_placement.h"
 #include "registry/register_all.h"
 #ifdef __EMSCRIPTEN__
@@ -98,9 +99,37 @@ int RunPlain(const Options& options, platform::Driver& driver,
     return 0;
 }
 
+// Draws and shows the first frame, then tells when it was shown: after main began, and on the
+// monotonic clock, which a script that started the process compares with its own start.
+int RunFirstFrame(const Options& options, platform::Driver& driver,
+                  std::chrono::steady_clock::time_point mainBegan) {
+    if (driver.renderer() != nullptr) {
+        driver.renderer()->SetAlwaysDraw(true);
+    }
+    if (!options.screenshot.empty()) {
+        driver.RequestScreenshot();
+    }
+    driver.RunFrame(1.0 / 60.0);
+    const auto shown = std::chrono::steady_clock::now();
+    using Ms = std::chrono::duration<double, std::milli>;
+    std::printf("first frame shown %.1f ms after main began (monotonic clock %.3f ms)\n",
+                Ms(shown - mainBegan).count(), Ms(shown.time_since_epoch()).count());
+    std::fflush(stdout);
+    if (!options.screenshot.empty()) {
+        std::string error;
+        const platform::SurfacePtr shot = driver.TakeScreenshot();
+        if (!platform::SavePng(shot.get(), options.screenshot, &error)) {
+            std::fprintf(stderr, "halvorn: no screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainBegan = std::chrono::steady_clock::now();
     std::string error;
     const std::optional<Options> parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
@@ -141,6 +170,8 @@ int main(int argc, char** argv) {
 
     platform::DriverOptions driverOptions;
     driverOptions.screen.headless = options.headless;
+    // Pictures the game draws by code are kept between runs, so a start draws instead of making.
+    driverOptions.pictureCache = platform::CacheDirectory() / "pictures";
     driverOptions.screen.width = options.width > 0 ? options.width : options.headless ? 1080 : 540;
     driverOptions.screen.height = options.height > 0 ? options.height
                                   : options.headless ? 1920
@@ -188,6 +219,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (options.firstFrame) {
+        return RunFirstFrame(options, driver, mainBegan);
+    }
 #ifdef __EMSCRIPTEN__
     RunInBrowser(driver, prefs.get());
 #endif

@@ -23,22 +23,70 @@ platform::RuntimeOptions ShippedAssets() {
     return options;
 }
 
-// A new runtime and screen each time: every asset of the scene is read, made and drawn anew.
+// A folder of the benchmark's own for the pictures kept between starts, removed at the end.
+class PictureFolder {
+  public:
+    PictureFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("halvorn-bench-pictures-" + std::to_string(::getpid()))) {
+        Empty();
+    }
+    ~PictureFolder() { Empty(); }
+    void Empty() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A new runtime and screen, the gate read, built and drawn once.
+bool StartToFirstGateFrame(benchmark::State& state, const std::filesystem::path& pictures) {
+    platform::Runtime runtime(AllComponents(), ShippedAssets());
+    platform::DriverOptions options;
+    options.pictureCache = pictures;
+    platform::Driver driver(runtime, options);
+    driver.renderer()->SetAlwaysDraw(true);
+    std::string error;
+    if (!runtime.LoadSceneNow("gate", &error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    driver.RunFrame(1.0 / 60);
+    benchmark::DoNotOptimize(driver.renderer()->framesDrawn());
+    return true;
+}
+
+// The first start: every asset of the scene is read and made anew, and the pictures drawn by code
+// are made and kept in an empty cache folder.
 void BM_ColdStartToFirstGateFrame(benchmark::State& state) {
+    const PictureFolder pictures;
     for (auto _ : state) {
-        platform::Runtime runtime(AllComponents(), ShippedAssets());
-        platform::Driver driver(runtime, {});
-        driver.renderer()->SetAlwaysDraw(true);
-        std::string error;
-        if (!runtime.LoadSceneNow("gate", &error)) {
-            state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        pictures.Empty();
+        state.ResumeTiming();
+        if (!StartToFirstGateFrame(state, pictures.path())) {
             return;
         }
-        driver.RunFrame(1.0 / 60);
-        benchmark::DoNotOptimize(driver.renderer()->framesDrawn());
     }
 }
 BENCHMARK(BM_ColdStartToFirstGateFrame)->Unit(benchmark::kMillisecond);
+
+// Every later start: the pictures drawn by code come from the cache folder an earlier start filled.
+void BM_WarmStartToFirstGateFrame(benchmark::State& state) {
+    const PictureFolder pictures;
+    if (!StartToFirstGateFrame(state, pictures.path())) {
+        return;
+    }
+    for (auto _ : state) {
+        if (!StartToFirstGateFrame(state, pictures.path())) {
+            return;
+        }
+    }
+}
+BENCHMARK(BM_WarmStartToFirstGateFrame)->Unit(benchmark::kMillisecond);
 
 void SwitchFromGate(benchmark::State& state, const char* game) {
     for (auto _ : state) {

@@ -15,7 +15,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* UsageText() {
     return "usage: halvorn [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--clock-ms N]\n"
-           "               [--size WxH] [--script FILE | --console] [--frames N]\n"
+           "               [--size WxH] [--script FILE | --console] [--frames N | --first-frame]\n"
            "               [--screenshot FILE] [--open-with PROGRAM]\n"
            "       halvorn --help | --version\n";
 }
@@ -35,6 +35,8 @@ const char* HelpText() {
            "  --console          play by typing commands on standard input, one reply a line\n"
            "  --script FILE      run the console's commands from FILE and exit\n"
            "  --frames N         headless without a script: run N frames (300)\n"
+           "  --first-frame      draw and show the first frame, print how long after the start\n"
+           "                     it was shown, and exit (in a window too)\n"
            "  --screenshot FILE  headless without a script: save the last frame as PNG\n"
            "  --open-with PROGRAM  open links and shared pictures with PROGRAM (the desktop's\n"
            "                     handler in a window; headless, nothing opens them)\n"
@@ -60,6 +62,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
         if (arg == "--version") {
             options.version = true;
+            continue;
+        }
+        if (arg == "--first-frame") {
+            options.firstFrame = true;
             continue;
         }
         static const std::string_view kWithValue[] = {"--scene",    "--data-dir",   "--seed",
@@ -113,6 +119,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (options.console && !options.script.empty()) {
         error = "--script and --console exclude each other";
+        return std::nullopt;
+    }
+    if (options.firstFrame && (options.console || !options.script.empty())) {
+        error = "--first-frame runs no script or console";
         return std::nullopt;
     }
     return options;

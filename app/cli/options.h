@@ -21,6 +21,8 @@ struct Options {
     // Plain headless runs: how many frames, and a screenshot of the last one.
     int frames = 300;
     std::string screenshot;
+    // Draw and show the first frame, tell when it was shown, and end (measuring a start).
+    bool firstFrame = false;
     // The program that opens links and shared pictures; empty: the mode's own.
     std::string openWith;
 };

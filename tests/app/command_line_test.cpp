@@ -57,7 +57,7 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheBuiltVersionBothOnStandardOut
     EXPECT_EQ(help.err, "");
     for (const char* option :
          {"--headless", "--scene", "--data-dir", "--seed", "--clock-ms", "--size", "--console",
-          "--script", "--frames", "--screenshot", "--help", "--version"}) {
+          "--script", "--frames", "--first-frame", "--screenshot", "--help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     const Streams version = HalvornStreams("--version");
@@ -78,6 +78,7 @@ TEST(CommandLine, AMistakeIsOneLineThenTheUsageOnStandardErrorWithStatusTwo) {
         {"--size 0x800", "halvorn: --size does not take 0x800"},
         {"--frames -3", "halvorn: --frames does not take -3"},
         {"--console --script x.txt", "halvorn: --script and --console exclude each other"},
+        {"--first-frame --console", "halvorn: --first-frame runs no script or console"},
     };
     for (const auto& c : cases) {
         const Streams run = HalvornStreams(c.arguments);
@@ -100,6 +101,31 @@ TEST(CommandLine, TheDemoSceneRunsHeadlessAndLogsToTheDataFolderNotTheTerminal) 
     EXPECT_NE(text.find("demo: launched 3"), std::string::npos) << text;
     EXPECT_NE(text.find("demo: cleared"), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(data / "prefs.sqlite"));
+}
+
+// The first start makes the pictures drawn by code and keeps them in the cache folder; the next
+// draws them from there, and the two first frames are the same picture.
+TEST(CommandLine, FirstFrameTellsWhenItWasShownAndTheNextStartDrawsTheSamePicture) {
+    const testsupport::TempFolder temp("cli-first-frame");
+    const std::string data = (temp / "data").string();
+    std::string shots[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string shot = (temp / ("first-" + std::to_string(run) + ".png")).string();
+        const Streams start = HalvornStreams("--headless --first-frame --size 540x960 --data-dir " +
+                                             data + " --screenshot " + shot);
+        EXPECT_EQ(start.status, 0) << start.err;
+        EXPECT_EQ(start.out.rfind("first frame shown ", 0), 0u) << start.out;
+        EXPECT_NE(start.out.find(" ms after main began (monotonic clock "), std::string::npos)
+            << start.out;
+        shots[run] = temp.Read(shot);
+        if (run == 0) {
+            const auto pictures = temp / "data" / "cache" / "pictures";
+            ASSERT_TRUE(std::filesystem::is_directory(pictures));
+            EXPECT_GT(std::distance(std::filesystem::directory_iterator(pictures), {}), 3);
+        }
+    }
+    ASSERT_GT(shots[0].size(), 1000u);
+    EXPECT_TRUE(shots[0] == shots[1]) << "the start from the cache drew another picture";
 }
 
 TEST(CommandLine, AnUnknownSceneOrOptionExitsWithAClearMessage) {

@@ -41,7 +41,7 @@ Driver::Driver(Runtime& runtime, DriverOptions options) : runtime_(runtime) {
     runtime.AddSystem(ui_.get());
     runtime.AddSystem(animation_.get());
     if (screen_) {
-        renderer_ = std::make_unique<Renderer>(*screen_, *ui_);
+        renderer_ = std::make_unique<Renderer>(*screen_, *ui_, options.pictureCache);
         runtime.AddSystem(renderer_.get());
         runtime.Service<ScreenCaptureService>().renderer = renderer_.get();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ struct DriverOptions {
     ScreenOptions screen;
     // No screen at all: layout, input and animation run, nothing is drawn (fast logic tests).
     bool drawing = true;
+    // Where pictures made by code are kept between runs (the cache folder's "pictures"); empty:
+    // they are made anew on every run.
+    std::filesystem::path pictureCache;
 };
 
 // Runs a runtime with the toolkit: owns the screen and the toolkit's frame systems (input, then

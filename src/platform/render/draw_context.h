@@ -102,8 +102,10 @@ struct Footprint {
     bool whole = false;
 };
 
-// What a graphic needs to draw itself: the renderer, how canvas units map to output pixels, and
-// the alpha of the canvas groups above it.
+class PictureCache;
+
+// What a graphic needs to draw itself: the renderer, how canvas units map to output pixels, the
+// alpha of the canvas groups above it and where pictures made by code are kept between runs.
 class DrawContext {
   public:
     DrawContext(SDL_Renderer* renderer, std::weak_ptr<void> life, SDL_Rect viewport, float scale)
@@ -120,6 +122,8 @@ class DrawContext {
     // Graphics measured this frame that drew a copy stretched to a size still changing: the
     // renderer draws the next frame too, where they settle into their good copies.
     int stretched = 0;
+    // Null: what is made is made anew on every run.
+    PictureCache* pictures = nullptr;
 
     // A canvas point to output pixels (y down).
     Vec2 ToPixels(Vec2 canvas) const {

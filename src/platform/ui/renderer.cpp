@@ -66,7 +66,8 @@ void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) 
 
 }  // namespace
 
-Renderer::Renderer(Screen& screen, UiSystem& ui) : screen_(screen), ui_(ui) {
+Renderer::Renderer(Screen& screen, UiSystem& ui, std::filesystem::path pictureCache)
+    : screen_(screen), ui_(ui), pictures_(std::move(pictureCache)) {
     damage_.reserve(kMostChanges + 1);
     stale_.reserve(kMostStale);
 }
@@ -155,6 +156,7 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
         DrawContext context(screen_.renderer(), screen_.life(), viewport, batch.scale);
         context.frame = frame_;
         context.afterDrawnFrame = afterDrawnFrame_;
+        context.pictures = &pictures_;
         for (const UiSystem::DrawItem& item : batch.items) {
             Footprint footprint;
             if (item.alpha > 0) {
@@ -344,6 +346,7 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
         DrawContext context(r, screen_.life(), viewport, batch.scale);
         context.frame = frame_;
         context.afterDrawnFrame = afterDrawnFrame_;
+        context.pictures = &pictures_;
         for (const UiSystem::DrawItem& item : batch.items) {
             const Record& record = records_[index++];
             if (item.alpha > 0 && (record.kept || !keptOnly) &&

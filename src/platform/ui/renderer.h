@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/runtime.h"
+#include "platform/render/picture_cache.h"
 #include "platform/render/surface.h"
 #include "platform/ui/ui_system.h"
 
@@ -32,7 +34,9 @@ struct Footprint;
 // other headless frames cost no drawing.
 class Renderer : public FrameSystem {
   public:
-    Renderer(Screen& screen, UiSystem& ui);
+    // Pictures that graphics make by code are kept in pictureCache between runs (none when
+    // empty).
+    Renderer(Screen& screen, UiSystem& ui, std::filesystem::path pictureCache = {});
 
     // The next frame is drawn and kept as a picture, for TakeCapture after it.
     void RequestCapture() { captureRequested_ = true; }
@@ -52,6 +56,7 @@ class Renderer : public FrameSystem {
     std::span<const SDL_Rect> repainted() const { return repainted_; }
     // How many graphics the backdrop holds (0: there is none).
     size_t backdropGraphics() const;
+    PictureCache& pictures() { return pictures_; }
     // The colour of the bands outside the canvases' aspect.
     Color letterboxColor{0.06f, 0.05f, 0.1f, 1};
 
@@ -101,6 +106,7 @@ class Renderer : public FrameSystem {
 
     Screen& screen_;
     UiSystem& ui_;
+    PictureCache pictures_;
     bool captureRequested_ = false;
     bool alwaysDraw_ = false;
     bool tracking_ = true;

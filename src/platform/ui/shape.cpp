@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/render/draw.h"
+#include "platform/render/picture_cache.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -62,25 +63,7 @@ void Shape::Draw(DrawContext& context) {
                         (OutlineWidth <= 0 || OutlineColor.a >= 1);
     const ScaledCopy::Copy copy =
         copies_.At(context, recipe, size, opaque, nullptr, [&](int width, int height) {
-            SurfacePtr s = NewSurface(width + 2 * margin, height + 2 * margin);
-            const float m = static_cast<float>(margin);
-            const float fw = static_cast<float>(width), fh = static_cast<float>(height);
-            if (shadow) {
-                draw::Shadow(s.get(),
-                             draw::RoundedRect(m + ShadowOffset.x * px, m - ShadowOffset.y * px, fw,
-                                               fh, Radius * px),
-                             ShadowSoftness * px, ShadowColor);
-            }
-            const auto body = draw::RoundedRect(m, m, fw, fh, Radius * px);
-            draw::Fill(s.get(), body, draw::Paint::Linear(Top, Bottom, {0, m}, {0, m + fh}));
-            if (OutlineWidth > 0) {
-                const float ow = OutlineWidth * px;
-                draw::Stroke(s.get(),
-                             draw::RoundedRect(m + ow / 2, m + ow / 2, fw - ow, fh - ow,
-                                               Radius * px - ow / 2),
-                             ow, draw::Paint::Solid(OutlineColor));
-            }
-            return s;
+            return MadeOrKept(context.pictures, width, height, margin, px);
         });
     if (copy.texture == nullptr) {
         return;
@@ -96,6 +79,57 @@ void Shape::Draw(DrawContext& context) {
     where.width += 2 * mx;
     where.height += 2 * my;
     context.Blit(*copy.texture, where, drawColor());
+}
+
+SurfacePtr Shape::MadeOrKept(PictureCache* kept, int w, int h, int margin, float px) const {
+    if (kept == nullptr) {
+        return Make(w, h, margin, px);
+    }
+    // Everything Make reads.
+    const uint64_t key = KeyHash()
+                             .Add(w)
+                             .Add(h)
+                             .Add(margin)
+                             .Add(px)
+                             .Add(Radius)
+                             .Add(Top)
+                             .Add(Bottom)
+                             .Add(OutlineWidth)
+                             .Add(OutlineColor)
+                             .Add(ShadowColor)
+                             .Add(ShadowSoftness)
+                             .Add(ShadowOffset)
+                             .value();
+    SurfacePtr s = kept->Find("shape", kArtVersion, key);
+    if (!s) {
+        s = Make(w, h, margin, px);
+        if (s) {
+            kept->Keep("shape", kArtVersion, key, s.get());
+        }
+    }
+    return s;
+}
+
+SurfacePtr Shape::Make(int w, int h, int margin, float px) const {
+    SurfacePtr s = NewSurface(w + 2 * margin, h + 2 * margin);
+    const float m = static_cast<float>(margin);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (ShadowColor.a > 0) {
+        draw::Shadow(s.get(),
+                     draw::RoundedRect(m + ShadowOffset.x * px, m - ShadowOffset.y * px, fw, fh,
+                                       Radius * px),
+                     ShadowSoftness * px, ShadowColor);
+    }
+    const auto body = draw::RoundedRect(m, m, fw, fh, Radius * px);
+    draw::Fill(s.get(), body, draw::Paint::Linear(Top, Bottom, {0, m}, {0, m + fh}));
+    if (OutlineWidth > 0) {
+        const float ow = OutlineWidth * px;
+        draw::Stroke(
+            s.get(),
+            draw::RoundedRect(m + ow / 2, m + ow / 2, fw - ow, fh - ow, Radius * px - ow / 2), ow,
+            draw::Paint::Solid(OutlineColor));
+    }
+    return s;
 }
 
 bool Shape::FillsRectOpaquely() const {

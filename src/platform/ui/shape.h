@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/render/draw_context.h"
 #include "platform/render/scaled_copy.h"
 #include "platform/ui/graphic.h"
@@ -21,10 +23,20 @@ class Shape : public Graphic {
     float ShadowSoftness = 0;
     Vec2 ShadowOffset{0, 0};
 
+    // The version of the pictures a shape makes, kept with them in the picture cache between
+    // runs: raise it whenever the same fields would give other pixels (a change in Make or in the
+    // draw helpers it calls), so that pictures kept by an older build are made anew.
+    static constexpr uint32_t kArtVersion = 1;
+
     void Draw(DrawContext& context) override;
     bool FillsRectOpaquely() const override;
 
   private:
+    // The picture at w x h output pixels inside a margin for the shadow, px pixels a unit, made
+    // or, when kept is given, found there and kept there when made.
+    SurfacePtr MadeOrKept(PictureCache* kept, int w, int h, int margin, float px) const;
+    SurfacePtr Make(int w, int h, int margin, float px) const;
+
     ScaledCopy copies_;
 };
 
