@@ -53,16 +53,26 @@ double FloorSeconds(platform::Screen& screen) {
     return tries[10];
 }
 
+void FrameMeter::Pause() {
+    pausedAt_ = std::chrono::steady_clock::now();
+    allocationsAtPause_ = AllocationCount();
+}
+
+void FrameMeter::Resume() {
+    paused_ += std::chrono::steady_clock::now() - pausedAt_;
+    allocationsPaused_ += AllocationCount() - allocationsAtPause_;
+}
+
 void FrameMeter::Report(benchmark::State& state) const {
     const double iterations =
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_ - paused_).count();
     if (floor_ > 0) {
         state.counters["x floor"] = seconds / iterations / floor_;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(AllocationCount() - allocations_) / iterations;
+        static_cast<double>(AllocationCount() - allocations_ - allocationsPaused_) / iterations;
 }
 
 }  // namespace benchsupport

@@ -22,19 +22,26 @@ uint64_t AllocationCount();
 double FloorSeconds(platform::Screen& screen);
 
 // Started just before a benchmark's loop; after it, reports "x floor" (the time of one iteration
-// over the floor, when one is given) and "allocs/frame" (heap allocations per iteration).
+// over the floor, when one is given) and "allocs/frame" (heap allocations per iteration). Work
+// set up between Pause and Resume, beside the benchmark's own PauseTiming, counts for neither.
 class FrameMeter {
   public:
     explicit FrameMeter(double floorSeconds = 0)
         : floor_(floorSeconds),
           allocations_(AllocationCount()),
           start_(std::chrono::steady_clock::now()) {}
+    void Pause();
+    void Resume();
     void Report(benchmark::State& state) const;
 
   private:
     double floor_;
     uint64_t allocations_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point pausedAt_{};
+    uint64_t allocationsAtPause_ = 0;
+    std::chrono::steady_clock::duration paused_{};
+    uint64_t allocationsPaused_ = 0;
 };
 
 }  // namespace benchsupport

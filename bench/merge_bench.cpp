@@ -121,13 +121,15 @@ BENCHMARK(BM_MergeClearAndReadBack)->Unit(benchmark::kMillisecond);
 void BM_MergePlayFrameDuringMove(benchmark::State& state) {
     PlayScreen play(true);
     int moves = 0;
-    const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*play.screen()));
+    benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*play.screen()));
     for (auto _ : state) {
         if (!PlayScreen::Locked()) {
             state.PauseTiming();
+            meter.Pause();
             play.Reset();
             play.PressDown();
             ++moves;
+            meter.Resume();
             state.ResumeTiming();
         }
         play.Frame();
