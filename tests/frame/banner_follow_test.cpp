@@ -36,8 +36,9 @@ TEST(HouseBanner, ItsButtonLeadsToTheAdvertisedGameThroughTheSceneSwitch) {
         const char* banner;
         const char* leadsTo;
     } cases[] = {
-        {"memory", {}, "try-merge", "lead-merge"},  {"memory", {}, "try-memory", "lead-memory"},
-        {"memory", minor, "studio", "lead-merge"},  {"merge", minor, "studio", "lead-memory"},
+        {"memory", {}, "try-merge", "lead-merge"},
+        {"memory", minor, "studio", "lead-merge"},
+        {"merge", minor, "studio", "lead-memory"},
         {"merge", {}, "try-memory", "lead-memory"},
     };
     for (const auto& c : cases) {
@@ -63,6 +64,15 @@ TEST(HouseBanner, ItsButtonLeadsToTheAdvertisedGameThroughTheSceneSwitch) {
             banner->LoadAd();
         }
         ASSERT_NE(banner->shown(), nullptr);
+        ASSERT_EQ(banner->shown()->id, c.banner);
+        for (int load = 0; load < 3; ++load) {
+            banner->LoadAd();
+            EXPECT_NE(banner->shown()->scene, "lead-" + std::string(c.scene))
+                << "a game advertises itself: " << banner->shown()->id;
+        }
+        for (int load = 0; load < 4 && banner->shown()->id != c.banner; ++load) {
+            banner->LoadAd();
+        }
         ASSERT_EQ(banner->shown()->id, c.banner);
         driver.RunFrame(1.0 / 60.0);
 

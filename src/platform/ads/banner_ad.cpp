@@ -97,10 +97,13 @@ void BannerAd::ShowBanner() {
 void BannerAd::LoadAd() {
     const RequestConfiguration& config = MobileAdsOf(runtime()).requestConfiguration();
     // A personalised banner where the configuration allows one, in turn; else the house banner
-    // that is picked for no one.
+    // that is picked for no one. A game on screen never advertises itself: where the banner
+    // knows the other game, a banner that leads elsewhere is left out.
     std::vector<const HouseBanner*> choice;
     for (const HouseBanner* b : AllowedBanners(config)) {
-        if (b->personalised == config.AllowsPersonalised()) {
+        const bool advertisesThisGame =
+            !OtherGame.empty() && !b->scene.empty() && b->scene != OtherGame;
+        if (b->personalised == config.AllowsPersonalised() && !advertisesThisGame) {
             choice.push_back(b);
         }
     }
