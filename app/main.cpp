@@ -71,6 +71,20 @@ std::filesystem::path WindowFile(const std::filesystem::path& dataDir) {
     return dataDir / "window.json";
 }
 
+// Writes the screenshot a run was asked for, once its frames are drawn: 0, or 1 when it could not.
+int SaveScreenshot(const Options& options, platform::Driver& driver) {
+    if (options.screenshot.empty()) {
+        return 0;
+    }
+    std::string error;
+    const platform::SurfacePtr shot = driver.TakeScreenshot();
+    if (!platform::SavePng(shot.get(), options.screenshot, &error)) {
+        std::fprintf(stderr, "halvorn: no screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int RunPlain(const Options& options, platform::Driver& driver,
              const std::filesystem::path& dataDir) {
     if (!options.headless) {
@@ -88,15 +102,7 @@ int RunPlain(const Options& options, platform::Driver& driver,
         }
         driver.RunFrame(1.0 / 60.0);
     }
-    if (!options.screenshot.empty()) {
-        std::string error;
-        const platform::SurfacePtr shot = driver.TakeScreenshot();
-        if (!platform::SavePng(shot.get(), options.screenshot, &error)) {
-            std::fprintf(stderr, "halvorn: no screenshot: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return SaveScreenshot(options, driver);
 }
 
 // Draws and shows the first frame, then tells when it was shown: after main began, and on the
@@ -115,15 +121,7 @@ int RunFirstFrame(const Options& options, platform::Driver& driver,
     std::printf("first frame shown %.1f ms after main began (monotonic clock %.3f ms)\n",
                 Ms(shown - mainBegan).count(), Ms(shown.time_since_epoch()).count());
     std::fflush(stdout);
-    if (!options.screenshot.empty()) {
-        std::string error;
-        const platform::SurfacePtr shot = driver.TakeScreenshot();
-        if (!platform::SavePng(shot.get(), options.screenshot, &error)) {
-            std::fprintf(stderr, "halvorn: no screenshot: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return SaveScreenshot(options, driver);
 }
 
 }  // namespace

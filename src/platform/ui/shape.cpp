@@ -41,16 +41,8 @@ void Shape::Draw(DrawContext& context) {
                                std::max(std::abs(ShadowOffset.x), std::abs(ShadowOffset.y)) * px))
                : 0;
     // What it is made of, in canvas units: a copy of another size can stand in for it.
-    const uint64_t recipe = KeyHash()
-                                .Add(Radius)
-                                .Add(Top)
-                                .Add(Bottom)
-                                .Add(OutlineWidth)
-                                .Add(OutlineColor)
-                                .Add(ShadowColor)
-                                .Add(ShadowSoftness)
-                                .Add(ShadowOffset)
-                                .value();
+    KeyHash ofRecipe;
+    const uint64_t recipe = AddRecipe(ofRecipe).value();
     // The sizes in pixels it is drawn with at this scale, for a good copy made for exactly these.
     const ScaledCopy::Size size{w, h,
                                 KeyHash()
@@ -81,25 +73,24 @@ void Shape::Draw(DrawContext& context) {
     context.Blit(*copy.texture, where, drawColor());
 }
 
+KeyHash& Shape::AddRecipe(KeyHash& hash) const {
+    return hash.Add(Radius)
+        .Add(Top)
+        .Add(Bottom)
+        .Add(OutlineWidth)
+        .Add(OutlineColor)
+        .Add(ShadowColor)
+        .Add(ShadowSoftness)
+        .Add(ShadowOffset);
+}
+
 SurfacePtr Shape::MadeOrKept(PictureCache* kept, int w, int h, int margin, float px) const {
     if (kept == nullptr) {
         return Make(w, h, margin, px);
     }
-    // Everything Make reads.
-    const uint64_t key = KeyHash()
-                             .Add(w)
-                             .Add(h)
-                             .Add(margin)
-                             .Add(px)
-                             .Add(Radius)
-                             .Add(Top)
-                             .Add(Bottom)
-                             .Add(OutlineWidth)
-                             .Add(OutlineColor)
-                             .Add(ShadowColor)
-                             .Add(ShadowSoftness)
-                             .Add(ShadowOffset)
-                             .value();
+    // Everything Make reads: the pixels it is made at and the recipe.
+    KeyHash ofPicture;
+    const uint64_t key = AddRecipe(ofPicture.Add(w).Add(h).Add(margin).Add(px)).value();
     SurfacePtr s = kept->Find("shape", kArtVersion, key);
     if (!s) {
         s = Make(w, h, margin, px);

@@ -32,6 +32,8 @@ class Shape : public Graphic {
     bool FillsRectOpaquely() const override;
 
   private:
+    // Adds what the shape is made of (every field Make reads), in canvas units, to a hash.
+    KeyHash& AddRecipe(KeyHash& hash) const;
     // The picture at w x h output pixels inside a margin for the shadow, px pixels a unit, made
     // or, when kept is given, found there and kept there when made.
     SurfacePtr MadeOrKept(PictureCache* kept, int w, int h, int margin, float px) const;
