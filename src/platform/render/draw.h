@@ -5,6 +5,8 @@
 // surface pixels with y growing downward; shapes are signed distance functions, so every shape
 // gets the same anti-aliasing and strokes for free.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <span>
 
@@ -29,7 +31,35 @@ struct Paint {
 // Signed distance to a shape's outline: negative inside.
 using Distance = std::function<float(Vec2)>;
 
-Distance RoundedRect(float x, float y, float w, float h, float radius);
+// A rectangle with rounded corners (a radius past half its shorter side is that half). It is a
+// distance like any other, and the helpers below also paint it a row at a time: whole runs of
+// pixels inside or outside it at once, each pixel of its edges as a general shape would be.
+class RoundedBox {
+  public:
+    RoundedBox(float x, float y, float w, float h, float radius);
+    float operator()(Vec2 p) const { return FromEdges(EdgeX(p.x), EdgeY(p.y)); }
+
+    // The distance in parts: how far past the straight part of its sides a column and a row are.
+    float EdgeX(float x) const { return std::abs(x - centre_.x) - half_.x; }
+    float EdgeY(float y) const { return std::abs(y - centre_.y) - half_.y; }
+    float FromEdges(float qx, float qy) const {
+        // The length of (max(qx, 0), max(qy, 0)), its square root taken only at the corners.
+        const float outside = qy <= 0   ? std::max(qx, 0.0f) + 0.0f
+                              : qx <= 0 ? qy
+                                        : std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        return outside + std::min(std::max(qx, qy), 0.0f) - radius_;
+    }
+    float centreX() const { return centre_.x; }
+    // Whether every number it is made of is finite (only such a box is painted by rows).
+    bool finite() const;
+
+  private:
+    Vec2 centre_;
+    Vec2 half_;
+    float radius_;
+};
+
+RoundedBox RoundedRect(float x, float y, float w, float h, float radius);
 Distance Circle(Vec2 centre, float radius);
 // Any simple polygon (stars, arrows, triangles), points in order.
 Distance Polygon(std::span<const Vec2> points);
@@ -42,6 +72,10 @@ void Fill(SDL_Surface* surface, const Distance& shape, const Paint& paint);
 void Stroke(SDL_Surface* surface, const Distance& shape, float width, const Paint& paint);
 // A soft shadow: the shape blurred by `softness` pixels.
 void Shadow(SDL_Surface* surface, const Distance& shape, float softness, Color color);
+// The same for a rounded rectangle, the same pixels in a fraction of the time.
+void Fill(SDL_Surface* surface, const RoundedBox& box, const Paint& paint);
+void Stroke(SDL_Surface* surface, const RoundedBox& box, float width, const Paint& paint);
+void Shadow(SDL_Surface* surface, const RoundedBox& box, float softness, Color color);
 
 }  // namespace platform::draw
 
