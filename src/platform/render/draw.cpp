@@ -38,23 +38,48 @@ Distance Circle(Vec2 centre, float radius) {
     return [=](Vec2 p) { return (p - centre).Length() - radius; };
 }
 
-Distance Polygon(std::span<const Vec2> points) {
-    std::vector<Vec2> v(points.begin(), points.end());
-    return [v](Vec2 p) {
-        float d = INFINITY;
-        bool inside = false;
-        for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-            const Vec2 e = v[j] - v[i], w = p - v[i];
-            const float t =
-                std::clamp((w.x * e.x + w.y * e.y) / (e.x * e.x + e.y * e.y), 0.0f, 1.0f);
-            d = std::min(d, (w - e * t).Length());
-            if ((v[i].y > p.y) != (v[j].y > p.y) &&
-                p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
-                inside = !inside;
-            }
+PolygonShape::PolygonShape(std::span<const Vec2> points) : points_(points.begin(), points.end()) {
+    for (const Vec2 v : points_) {
+        low_ = {std::min(low_.x, v.x), std::min(low_.y, v.y)};
+        high_ = {std::max(high_.x, v.x), std::max(high_.y, v.y)};
+    }
+}
+
+float PolygonShape::operator()(Vec2 p) const {
+    const std::vector<Vec2>& v = points_;
+    float d = INFINITY;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const Vec2 e = v[j] - v[i], w = p - v[i];
+        const float t = std::clamp((w.x * e.x + w.y * e.y) / (e.x * e.x + e.y * e.y), 0.0f, 1.0f);
+        d = std::min(d, (w - e * t).Length());
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
+            inside = !inside;
         }
-        return inside ? -d : d;
-    };
+    }
+    return inside ? -d : d;
+}
+
+SDL_Rect PolygonShape::Near(const SDL_Surface* surface, float reach) const {
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    // Two pixels more than the reach: far beyond what rounding moves a distance.
+    const float margin = reach + 2;
+    if (points_.empty() || !std::isfinite(margin) || !std::isfinite(low_.x) ||
+        !std::isfinite(low_.y) || !std::isfinite(high_.x) || !std::isfinite(high_.y) ||
+        std::max(std::abs(low_.x), std::abs(high_.x)) > 1e6f ||
+        std::max(std::abs(low_.y), std::abs(high_.y)) > 1e6f || margin > 1e6f) {
+        return all;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(low_.x - margin)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(low_.y - margin)));
+    const int x1 = std::min(surface->w, static_cast<int>(std::ceil(high_.x + margin)));
+    const int y1 = std::min(surface->h, static_cast<int>(std::ceil(high_.y + margin)));
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+PolygonShape Polygon(std::span<const Vec2> points) {
+    return PolygonShape(points);
 }
 
 Distance Union(Distance a, Distance b) {
@@ -109,18 +134,23 @@ bool SameAlongRows(const Paint& paint) {
     return !paint.gradient || paint.b.x - paint.a.x == 0;
 }
 
+// Paints the pixels of an area (all of the surface when none is given) with the coverage of a
+// shape; the coverage must be nothing outside the area.
 template <class Coverage>
-void Composite(SDL_Surface* surface, const Coverage& coverage, const draw::Paint& paint) {
+void Composite(SDL_Surface* surface, const Coverage& coverage, const draw::Paint& paint,
+               const SDL_Rect* area = nullptr) {
     if (surface == nullptr || surface->format->format == 0) {
         return;
     }
+    const SDL_Rect all{0, 0, surface->w, surface->h};
+    const SDL_Rect& within = area != nullptr ? *area : all;
     const bool rows = SameAlongRows(paint);
     SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = within.y; y < within.y + within.h; ++y) {
         Uint32* row = PixelRow(surface, y);
         const Color rowColour = paint.At(PixelCentre(0, y));
         Blender blend;
-        for (int x = 0; x < surface->w; ++x) {
+        for (int x = within.x; x < within.x + within.w; ++x) {
             const Vec2 p = PixelCentre(x, y);
             const float c = coverage(p);
             if (c > 0) {
@@ -262,6 +292,34 @@ void Shadow(SDL_Surface* surface, const Distance& shape, float softness, Color c
     const float s = std::max(softness, 0.5f);
     Composite(
         surface, [&](Vec2 p) { return ShadowCoverage(shape(p), s); }, Paint::Solid(color));
+}
+
+// Outside its points' box a polygon's distance is at least the distance to that box, so a mark
+// reaching no further than `reach` from the outline touches only the pixels near it.
+void Fill(SDL_Surface* surface, const PolygonShape& shape, const Paint& paint) {
+    if (surface != nullptr) {
+        const SDL_Rect near = shape.Near(surface, 0.5f);
+        Composite(
+            surface, [&](Vec2 p) { return FillCoverage(shape(p)); }, paint, &near);
+    }
+}
+
+void Stroke(SDL_Surface* surface, const PolygonShape& shape, float width, const Paint& paint) {
+    if (surface != nullptr) {
+        const SDL_Rect near = shape.Near(surface, std::abs(0.5f + width * 0.5f));
+        Composite(
+            surface, [&](Vec2 p) { return StrokeCoverage(shape(p), width); }, paint, &near);
+    }
+}
+
+void Shadow(SDL_Surface* surface, const PolygonShape& shape, float softness, Color color) {
+    if (surface != nullptr) {
+        const float s = std::max(softness, 0.5f);
+        const SDL_Rect near = shape.Near(surface, s);
+        Composite(
+            surface, [&](Vec2 p) { return ShadowCoverage(shape(p), s); }, Paint::Solid(color),
+            &near);
+    }
 }
 
 void Fill(SDL_Surface* surface, const RoundedBox& box, const Paint& paint) {

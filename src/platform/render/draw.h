@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include <SDL.h>
 
@@ -60,9 +61,24 @@ class RoundedBox {
 };
 
 RoundedBox RoundedRect(float x, float y, float w, float h, float radius);
+// Any simple polygon (stars, arrows, triangles), points in order. Painted, only the pixels near
+// the box around its points are looked at.
+class PolygonShape {
+  public:
+    explicit PolygonShape(std::span<const Vec2> points);
+    float operator()(Vec2 p) const;
+    // The rectangle of pixels further than `reach` from its points' box, left out (all of the
+    // surface when a point is not finite).
+    SDL_Rect Near(const SDL_Surface* surface, float reach) const;
+
+  private:
+    std::vector<Vec2> points_;
+    Vec2 low_{INFINITY, INFINITY};
+    Vec2 high_{-INFINITY, -INFINITY};
+};
+
 Distance Circle(Vec2 centre, float radius);
-// Any simple polygon (stars, arrows, triangles), points in order.
-Distance Polygon(std::span<const Vec2> points);
+PolygonShape Polygon(std::span<const Vec2> points);
 // The union of two shapes (a heart is two circles and a triangle).
 Distance Union(Distance a, Distance b);
 
@@ -76,6 +92,9 @@ void Shadow(SDL_Surface* surface, const Distance& shape, float softness, Color c
 void Fill(SDL_Surface* surface, const RoundedBox& box, const Paint& paint);
 void Stroke(SDL_Surface* surface, const RoundedBox& box, float width, const Paint& paint);
 void Shadow(SDL_Surface* surface, const RoundedBox& box, float softness, Color color);
+void Fill(SDL_Surface* surface, const PolygonShape& shape, const Paint& paint);
+void Stroke(SDL_Surface* surface, const PolygonShape& shape, float width, const Paint& paint);
+void Shadow(SDL_Surface* surface, const PolygonShape& shape, float softness, Color color);
 
 }  // namespace platform::draw
 

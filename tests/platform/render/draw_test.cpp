@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -219,17 +218,67 @@ TEST(Draw, RoundedBoxesPaintTheBytesOfThePlainDrawing) {
     }
 }
 
+// Polygons are painted only near the box around their points: the same bytes as every pixel of
+// the surface, for marks that reach far (a wide stroke, a soft shadow) and polygons cut by the
+// surface's sides.
+TEST(Draw, PolygonsPaintTheBytesOfThePlainDrawing) {
+    const struct {
+        const char* name;
+        std::vector<Vec2> points;
+    } polygons[] = {
+        {"star crossing itself", {{20, 2}, {25, 30}, {3, 12}, {37, 12}, {15, 30}}},
+        {"thin triangle", {{4.2f, 3}, {35.7f, 9.1f}, {5, 4.4f}}},
+        {"turned card off the top left", {{-6, 4}, {12, -9}, {26, 14}, {8, 27}}},
+        {"off the bottom right", {{30, 20}, {52, 25}, {44, 41}}},
+        {"smaller than a pixel", {{10.2f, 10.1f}, {10.7f, 10.3f}, {10.4f, 10.8f}}},
+        {"wholly off the surface", {{60, 50}, {70, 50}, {65, 58}}},
+        {"no points", {}},
+    };
+    const Mark marks[] = {{"fill", Mark::Fill, 0},
+                          {"stroke 2.5", Mark::Stroke, 2.5f},
+                          {"stroke past the surface", Mark::Stroke, 50},
+                          {"shadow 3", Mark::Shadow, 3},
+                          {"shadow 12", Mark::Shadow, 12}};
+    for (const auto& polygon : polygons) {
+        const draw::PolygonShape fast = draw::Polygon(polygon.points);
+        const draw::Distance slow = draw::Polygon(polygon.points);  // as a general distance
+        for (const Mark& mark : marks) {
+            for (const Look& look : kLooks) {
+                for (const Ground ground : {Ground::Clear, Ground::Speckled}) {
+                    const SurfacePtr expected = Grounded(40, 32, ground);
+                    const SurfacePtr drawn = Grounded(40, 32, ground);
+                    switch (mark.kind) {
+                        case Mark::Fill:
+                            plain::Fill(expected.get(), slow, look.paint);
+                            draw::Fill(drawn.get(), fast, look.paint);
+                            break;
+                        case Mark::Stroke:
+                            plain::Stroke(expected.get(), slow, mark.size, look.paint);
+                            draw::Stroke(drawn.get(), fast, mark.size, look.paint);
+                            break;
+                        case Mark::Shadow:
+                            plain::Shadow(expected.get(), slow, mark.size, look.paint.to);
+                            draw::Shadow(drawn.get(), fast, mark.size, look.paint.to);
+                            break;
+                    }
+                    EXPECT_EQ(FirstDifference(expected.get(), drawn.get()), "")
+                        << polygon.name << ", " << mark.name << ", " << look.name << ", ground "
+                        << static_cast<int>(ground);
+                }
+            }
+        }
+    }
+}
+
 // Shapes of any other kind go pixel by pixel through their distance, with the blend shortened
 // where the paint ends opaque and remembered along runs: the same bytes too, and a rounded box
 // passed as a general distance draws as it does by rows.
 TEST(Draw, OtherShapesAndLayersPaintTheBytesOfThePlainDrawing) {
-    const std::array<Vec2, 5> star{{{20, 2}, {25, 30}, {3, 12}, {37, 12}, {15, 30}}};
     const struct {
         const char* name;
         draw::Distance fast, slow;
     } shapes[] = {
         {"circle", draw::Circle({19.5f, 15}, 11.3f), draw::Circle({19.5f, 15}, 11.3f)},
-        {"star", draw::Polygon(star), draw::Polygon(star)},
         {"union", draw::Union(draw::Circle({8, 8}, 6), draw::RoundedRect(10, 12, 25, 14, 4)),
          draw::Union(draw::Circle({8, 8}, 6), plain::RoundedRect(10, 12, 25, 14, 4))},
         {"rounded box as a distance", draw::Distance(draw::RoundedRect(4, 3, 30, 22, 8)),
