@@ -10,39 +10,49 @@ namespace platform {
 
 namespace {
 
-SDL_Rect OpaqueCore(SDL_Surface* s) {
-    if (s->format->format != kPixelFormat || s->w < 16 || s->h < 16) {
+// The largest rectangle of opaque pixels around the centre found by growing its centre row
+// sideways and then the span up and down (wide), or its centre column up and down and then the
+// span sideways (tall). A rounded rectangle is the two together, a cross.
+SDL_Rect OpaqueSpan(SDL_Surface* s, bool wide) {
+    // a along the axis grown first (x when wide), b across it.
+    auto opaque = [&](int a, int b) {
+        return (PixelRow(s, wide ? b : a)[wide ? a : b] >> 24) == 255;
+    };
+    const int along = wide ? s->w : s->h, across = wide ? s->h : s->w;
+    const int ca = along / 2, cb = across / 2;
+    if (!opaque(ca, cb)) {
         return {};
     }
-    auto opaque = [&](int x, int y) { return (PixelRow(s, y)[x] >> 24) == 255; };
-    const int cy = s->h / 2, cx = s->w / 2;
-    if (!opaque(cx, cy)) {
-        return {};
+    int a0 = ca, a1 = ca + 1;
+    while (a0 > 0 && opaque(a0 - 1, cb)) {
+        --a0;
     }
-    int x0 = cx, x1 = cx + 1;
-    while (x0 > 0 && opaque(x0 - 1, cy)) {
-        --x0;
+    while (a1 < along && opaque(a1, cb)) {
+        ++a1;
     }
-    while (x1 < s->w && opaque(x1, cy)) {
-        ++x1;
-    }
-    auto rowOpaque = [&](int y) {
-        const Uint32* row = PixelRow(s, y);
-        for (int x = x0; x < x1; ++x) {
-            if ((row[x] >> 24) != 255) {
+    auto lineOpaque = [&](int b) {
+        for (int a = a0; a < a1; ++a) {
+            if (!opaque(a, b)) {
                 return false;
             }
         }
         return true;
     };
-    int y0 = cy, y1 = cy + 1;
-    while (y0 > 0 && rowOpaque(y0 - 1)) {
-        --y0;
+    int b0 = cb, b1 = cb + 1;
+    while (b0 > 0 && lineOpaque(b0 - 1)) {
+        --b0;
     }
-    while (y1 < s->h && rowOpaque(y1)) {
-        ++y1;
+    while (b1 < across && lineOpaque(b1)) {
+        ++b1;
     }
-    const SDL_Rect core{x0, y0, x1 - x0, y1 - y0};
+    return wide ? SDL_Rect{a0, b0, a1 - a0, b1 - b0} : SDL_Rect{b0, a0, b1 - b0, a1 - a0};
+}
+
+SDL_Rect OpaqueCore(SDL_Surface* s) {
+    if (s->format->format != kPixelFormat || s->w < 16 || s->h < 16) {
+        return {};
+    }
+    const SDL_Rect core = OpaqueSpan(s, true);
     // Five copies instead of one only pay off when most of the picture is solid.
     return core.w * core.h * 2 > s->w * s->h ? core : SDL_Rect{};
 }
@@ -121,6 +131,7 @@ bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
     height_ = pixels->h;
     opaque_ = opaque;
     core_ = opaque ? SDL_Rect{} : OpaqueCore(pixels);
+    tall_ = core_.w > 0 ? OpaqueSpan(pixels, false) : SDL_Rect{};
     return true;
 }
 
@@ -256,6 +267,17 @@ void DrawContext::Cover(SDL_Rect box, bool whole) {
     footprint_->whole = footprint_->whole || whole;
 }
 
+void DrawContext::Opaque(const SDL_Rect& box) {
+    auto area = [](const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; };
+    SDL_Rect* kept = footprint_->opaque;
+    if (area(box) > area(kept[0])) {
+        kept[1] = kept[0];
+        kept[0] = box;
+    } else if (area(box) > area(kept[1])) {
+        kept[1] = box;
+    }
+}
+
 void DrawContext::Fill(const Affine& world, const Rect& local, Color color) {
     const float a = color.a * alpha;
     if (a <= 0) {
@@ -268,6 +290,9 @@ void DrawContext::Fill(const Affine& world, const Rect& local, Color color) {
         hash_.Add('F').Add(p.box).Add(color).Add(a);
         if (p.upright) {
             Cover(p.box, false);
+            if (a >= 1) {
+                Opaque(p.box);  // filled without blending
+            }
             return;
         }
         Vec2 px[4];
@@ -309,6 +334,17 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
         if (where.upright) {
             const bool scaled = where.box.w != texture.width() || where.box.h != texture.height();
             Cover(where.box, scaled || where.flipX || where.flipY);
+            // Copied unscaled without blending: the whole picture, or its solid middle.
+            if (!scaled && flip == 0 && a >= 1 && !additive) {
+                const SDL_Rect& core = texture.opaqueCore();
+                if (texture.opaque()) {
+                    Opaque(where.box);
+                } else if (core.w > 0) {
+                    const SDL_Rect& tall = texture.opaqueTall();
+                    Opaque({where.box.x + core.x, where.box.y + core.y, core.w, core.h});
+                    Opaque({where.box.x + tall.x, where.box.y + tall.y, tall.w, tall.h});
+                }
+            }
             return;
         }
         // A turned copy is copied upright and unscaled, which a clip leaves exact.
@@ -335,19 +371,32 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
     const SDL_Rect& core = texture.opaqueCore();
     if (where.upright && flip == 0 && a >= 1 && !additive && core.w > 0 &&
         where.box.w == texture.width() && where.box.h == texture.height()) {
-        // The solid middle is copied; the four bands around it are blended.
+        // The solid cross is copied (the core, and the tall core's columns above and below it);
+        // the rest around it is blended.
         const int w = texture.width(), h = texture.height();
-        const SDL_Rect parts[5] = {{0, 0, w, core.y},
-                                   {0, core.y + core.h, w, h - core.y - core.h},
-                                   {0, core.y, core.x, core.h},
-                                   {core.x + core.w, core.y, w - core.x - core.w, core.h},
-                                   core};
-        for (int i = 0; i < 5; ++i) {
-            const SDL_Rect& src = parts[i];
+        const SDL_Rect& tall = texture.opaqueTall();
+        const int top = std::min(tall.y, core.y);
+        const int bottom = std::max(tall.y + tall.h, core.y + core.h);
+        const int right = tall.x + tall.w, below = core.y + core.h;
+        const struct {
+            SDL_Rect src;
+            bool solid;
+        } parts[11] = {{{0, 0, w, top}, false},
+                       {{0, top, tall.x, core.y - top}, false},
+                       {{tall.x, top, tall.w, core.y - top}, true},
+                       {{right, top, w - right, core.y - top}, false},
+                       {{0, core.y, core.x, core.h}, false},
+                       {core, true},
+                       {{core.x + core.w, core.y, w - core.x - core.w, core.h}, false},
+                       {{0, below, tall.x, bottom - below}, false},
+                       {{tall.x, below, tall.w, bottom - below}, true},
+                       {{right, below, w - right, bottom - below}, false},
+                       {{0, bottom, w, h - bottom}, false}};
+        for (const auto& [src, solid] : parts) {
             if (src.w <= 0 || src.h <= 0) {
                 continue;
             }
-            SDL_SetTextureBlendMode(t, i == 4 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(t, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             const SDL_Rect dst{where.box.x + src.x, where.box.y + src.y, src.w, src.h};
             SDL_RenderCopy(renderer_, t, &src, &dst);
         }

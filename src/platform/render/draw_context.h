@@ -38,6 +38,9 @@ class CachedTexture {
     // The largest rectangle around the centre with no see-through pixel (empty when small): it is
     // copied without blending, several times faster, and only the rim around it is blended.
     const SDL_Rect& opaqueCore() const { return core_; }
+    // With a core, the largest such rectangle grown from the centre column instead (taller and
+    // narrower where the corners are round): what is between the two is copied too.
+    const SDL_Rect& opaqueTall() const { return tall_; }
     // The texture turned by angle degrees at a pixel size, on a transparent rectangle that holds
     // it, kept for the next frame: the software renderer would otherwise turn every pixel anew
     // on each copy. Null when the renderer cannot make it.
@@ -55,6 +58,7 @@ class CachedTexture {
     SDL_Texture* texture_ = nullptr;
     mutable TurnedCopy turned_;  // a cache of what texture_ shows
     SDL_Rect core_{};
+    SDL_Rect tall_{};
     SDL_Renderer* renderer_ = nullptr;
     std::weak_ptr<void> life_;
     uint64_t key_ = 0;
@@ -100,6 +104,9 @@ struct Footprint {
     // Drawn in a way a clip rectangle could change (a scaled, flipped or turned copy, triangles):
     // whenever part of it is redrawn, all of it is.
     bool whole = false;
+    // Output pixels it paints fully opaque whatever lies beneath (the two largest such rectangles
+    // of its draw calls, or empty ones): what is drawn before it there cannot show.
+    SDL_Rect opaque[2]{};
 };
 
 class PictureCache;
@@ -155,6 +162,7 @@ class DrawContext {
 
   private:
     void Cover(SDL_Rect box, bool whole);
+    void Opaque(const SDL_Rect& box);
 
     SDL_Renderer* renderer_;
     std::weak_ptr<void> life_;

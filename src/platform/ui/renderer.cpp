@@ -69,6 +69,7 @@ void CopyPixels(const SDL_Surface& from, SDL_Surface& to, const SDL_Rect& area) 
 Renderer::Renderer(Screen& screen, UiSystem& ui, std::filesystem::path pictureCache)
     : screen_(screen), ui_(ui), pictures_(std::move(pictureCache)) {
     damage_.reserve(kMostChanges + 1);
+    changes_.reserve(2 * (kMostChanges + 1));
     stale_.reserve(kMostStale);
 }
 
@@ -140,10 +141,24 @@ void Renderer::Damage(const SDL_Rect& box) {
     }
 }
 
+bool Renderer::Hidden(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
+                      uint32_t index, const SDL_Rect& box) {
+    for (auto later = std::upper_bound(opaque.begin(), opaque.end(), index); later != opaque.end();
+         ++later) {
+        const Record& record = records[*later];
+        if (Contains(record.opaque[0], box) || Contains(record.opaque[1], box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
     const uint64_t previous = generation_;
     generation_ = ++drawnFrames;
     records_.clear();
+    opaque_.clear();
+    changes_.clear();
     damage_.clear();
     for (Record& old : previous_) {
         old.matched = false;
@@ -152,6 +167,11 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
     uint32_t index = 0;
     int64_t lastMatched = -1;
     stretched_ = 0;
+    auto changed = [&](const SDL_Rect& box, uint32_t at, bool before) {
+        if (!full && box.w > 0 && box.h > 0) {
+            changes_.push_back({box, at, before});
+        }
+    };
     for (const UiSystem::Batch& batch : batches) {
         DrawContext context(screen_.renderer(), screen_.life(), viewport, batch.scale);
         context.frame = frame_;
@@ -165,8 +185,16 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
                 item.graphic->Draw(context);
                 context.EndMeasure();
             }
-            Record now{{}, footprint.signature, 0, footprint.whole, false, false};
+            Record now{{}, {}, footprint.signature, 0, footprint.whole, false, false};
             SDL_IntersectRect(&footprint.box, &viewport, &now.box);
+            bool opaque = false;
+            for (int i = 0; i < 2; ++i) {
+                opaque =
+                    SDL_IntersectRect(&footprint.opaque[i], &viewport, &now.opaque[i]) || opaque;
+            }
+            if (opaque) {
+                opaque_.push_back(index);
+            }
             const bool marked = item.graphic->TakeChanged();
             Graphic::DrawnNote& note = item.graphic->drawn;
             if (note.frame == previous && note.index < previous_.size()) {
@@ -178,10 +206,8 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
                 lastMatched = std::max<int64_t>(lastMatched, note.index);
                 if (marked || reordered || old.signature != now.signature ||
                     !SDL_RectEquals(&old.box, &now.box)) {
-                    if (!full) {
-                        Damage(old.box);
-                        Damage(now.box);
-                    }
+                    changed(old.box, note.index, true);
+                    changed(now.box, index, false);
                     if (old.kept) {
                         Stale(old.box);  // it shows the graphic as it was
                     }
@@ -189,22 +215,29 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
                     now.steady = old.steady + (old.steady < UINT32_MAX ? 1 : 0);
                     now.kept = old.kept;
                 }
-            } else if (!full) {
-                Damage(now.box);
+            } else {
+                changed(now.box, index, false);
             }
             note = {generation_, index++};
             records_.push_back(now);
         }
         stretched_ += context.stretched;
     }
-    for (const Record& old : previous_) {
+    for (uint32_t i = 0; i < previous_.size(); ++i) {
+        const Record& old = previous_[i];
         if (!old.matched) {
-            if (!full) {
-                Damage(old.box);
-            }
+            changed(old.box, i, true);
             if (old.kept) {
                 Stale(old.box);  // it shows a graphic that is gone
             }
+        }
+    }
+    // A change beneath what a later graphic paints opaquely, in the frame before and in this one,
+    // leaves the picture as it was: the card's sparkles under its body.
+    for (const Change& change : changes_) {
+        if (change.before ? !Hidden(previous_, opaqueBefore_, change.index, change.box)
+                          : !Hidden(records_, opaque_, change.index, change.box)) {
+            Damage(change.box);
         }
     }
 }
@@ -391,9 +424,10 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
             pixels += Area(box);
         }
     };
-    for (const Record& record : records_) {
-        if (!record.kept) {
-            afresh(record.box);
+    // Not those that a later graphic paints over opaquely: the backdrop shows that one there.
+    for (uint32_t i = 0; i < records_.size(); ++i) {
+        if (!records_[i].kept && !Hidden(records_, opaque_, i, records_[i].box)) {
+            afresh(records_[i].box);
         }
     }
     if (!compose) {
@@ -464,6 +498,7 @@ void Renderer::DrawFrame() {
         }
     }
     std::swap(records_, previous_);
+    std::swap(opaque_, opaqueBefore_);
     invalidated_ = false;
     lastViewport_ = viewport;
     lastWidth_ = screen_.width();

@@ -21,8 +21,9 @@ struct Footprint;
 //
 // Each frame it drew, it notes what every graphic drew (where, and a signature of its draw calls);
 // the next frame measures them again without drawing and repaints, in drawing order, only the
-// places where a graphic appeared, went, moved, changed or was marked changed. The picture is the
-// same as a full redraw's, pixel for pixel; a frame where nothing changed repaints nothing.
+// places where a graphic appeared, went, moved, changed or was marked changed, unless a graphic
+// drawn later paints the place opaquely in both frames. The picture is the same as a full
+// redraw's, pixel for pixel; a frame where nothing changed repaints nothing.
 //
 // The graphics that stay as they are (backgrounds, board frames, holders, cards at rest) are
 // composed once into a kept picture, the backdrop: a full redraw copies it and draws afresh only
@@ -74,14 +75,25 @@ class Renderer : public FrameSystem {
 
   private:
     struct Record {
-        SDL_Rect box;  // what it may touch, in output pixels
+        SDL_Rect box;        // what it may touch, in output pixels
+        SDL_Rect opaque[2];  // what it paints opaquely over whatever lies beneath
         uint64_t signature;
         uint32_t steady;  // drawn frames in a row it drew the same way (0: new or changed now)
         bool whole;       // redrawn whole or not at all
         bool matched;     // found again in the next frame
         bool kept;        // in the backdrop
     };
+    // A place that changed, where a graphic was (in the last drawn frame) or is (in this one).
+    struct Change {
+        SDL_Rect box;
+        uint32_t index;  // the graphic's place in its frame's drawing order
+        bool before;     // in the last drawn frame
+    };
     void Measure(std::span<const UiSystem::Batch> batches, bool full);
+    // Whether a graphic drawn later in the same frame paints all of box opaquely: what changed
+    // there cannot show.
+    static bool Hidden(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
+                       uint32_t index, const SDL_Rect& box);
     bool FindDamage(size_t mostAreas);
     void Damage(const SDL_Rect& box);
     // Clears the place and draws every graphic there, or only the backdrop's.
@@ -124,6 +136,10 @@ class Renderer : public FrameSystem {
     uint64_t generation_ = 0;
     std::vector<Record> records_;   // this frame's, in drawing order
     std::vector<Record> previous_;  // the last drawn frame's
+    // Which of records_ and previous_ paint something opaquely, in drawing order.
+    std::vector<uint32_t> opaque_;
+    std::vector<uint32_t> opaqueBefore_;
+    std::vector<Change> changes_;
     std::vector<SDL_Rect> damage_;
     std::vector<SDL_Rect> repainted_;
     SurfacePtr backdrop_;  // the output as the kept graphics draw it over the clear

@@ -1,14 +1,19 @@
 // What a frame repaints: nothing when nothing changed, and only the places a change touches,
-// however the change was made (a field written directly, an object hidden or moved).
+// however the change was made (a field written directly, an object hidden or moved); nothing
+// either where the change lies beneath what a later graphic paints opaquely.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/core/object.h"
+#include "platform/render/picture.h"
+#include "platform/render/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/shape.h"
 #include "platform/ui/toolkit_fixture.h"
 
 namespace platform {
@@ -66,6 +71,69 @@ TEST(RepaintRules, OnlyThePlacesAChangeTouchesAreRepainted) {
         EXPECT_EQ(Repainted(renderer, 240, 960), c.a) << c.change;
         EXPECT_EQ(Repainted(renderer, 840, 960), c.b) << c.change;
         EXPECT_FALSE(Repainted(renderer, 540, 200)) << c.change << ": far from both";
+    }
+}
+
+// A spot that moves every frame beneath a card (a rounded picture, opaque but for its corners
+// and rim), as the memory cards' sparkles move under their bodies.
+TEST(RepaintRules, AChangeBeneathWhatIsPaintedOpaquelyRepaintsNothing) {
+    struct Case {
+        const char* where;
+        Vec2 spot;        // the spot's centre on the canvas, the card's centre at 0, 0
+        float cardAlpha;  // the card's colour's alpha
+        bool picture;     // the card's rounded picture, or a plain fill of its rectangle
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"under the middle", {0, 0}, 1, true, false},
+        {"under the middle of a plain fill", {0, 0}, 1, false, false},
+        // Above the rows that are solid across the card, in the columns solid top to bottom.
+        {"under the top edge's middle", {0, 135}, 1, true, false},
+        {"under a rounded corner", {100, 140}, 1, true, true},
+        {"peeking out above", {0, 165}, 1, true, true},
+        {"under a card that lets it show through", {0, 0}, 0.5f, true, true},
+    };
+    for (const Case& c : cases) {
+        Toolkit ui(true);
+        Renderer& renderer = *ui.driver.renderer();
+        renderer.SetAlwaysDraw(true);
+        Object* canvas = ui.runtime.CreateObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        Object* spotObject = ui.runtime.CreateObject("Spot", canvas);
+        spotObject->AddComponent<RectTransform>()->SetOffsets({-10, -10}, {10, 10});
+        Shape* spot = spotObject->AddComponent<Shape>();
+        spot->Radius = 10;
+        spot->Top = spot->Bottom = {1, 1, 0.7f, 0.8f};
+        Object* cardObject = ui.runtime.CreateObject("Card", canvas);
+        cardObject->AddComponent<RectTransform>()->SetOffsets({-120, -160}, {120, 160});
+        Image* card = cardObject->AddComponent<Image>();
+        card->Picture = c.picture ? ui.runtime.assets().Find<Picture>("card-back") : nullptr;
+        card->Color = {0.6f, 0.5f, 0.9f, c.cardAlpha};
+        for (int frame = 0; frame < 4; ++frame) {
+            // A pixel either way each frame, and the colour with it.
+            const Vec2 at{c.spot.x + static_cast<float>(frame % 2), c.spot.y};
+            spotObject->GetComponent<RectTransform>()->SetOffsets(at - Vec2{10, 10},
+                                                                  at + Vec2{10, 10});
+            spot->Color = {1, 1, 1, frame % 2 == 0 ? 1.0f : 0.9f};
+            ui.Frames(1);
+            if (frame < 2) {
+                continue;  // the first drawing, and the card's picture made at its size
+            }
+            const SDL_Point place{540 + static_cast<int>(c.spot.x),
+                                  960 - static_cast<int>(c.spot.y)};
+            EXPECT_EQ(Repainted(renderer, place.x, place.y), c.repainted) << c.where;
+            const SurfacePtr tracked = ui.driver.screen()->Capture();
+            renderer.SetChangeTracking(false);
+            renderer.DrawFrame();
+            renderer.SetChangeTracking(true);
+            const SurfacePtr whole = ui.driver.screen()->Capture();
+            ASSERT_TRUE(tracked && whole);
+            EXPECT_EQ(std::memcmp(tracked->pixels, whole->pixels,
+                                  static_cast<size_t>(tracked->pitch) * tracked->h),
+                      0)
+                << c.where << ": the repainted frame differs from one drawn whole";
+        }
     }
 }
 
