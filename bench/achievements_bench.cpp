@@ -15,12 +15,14 @@
 #include "platform/loop/driver.h"
 #include "platform/render/screen.h"
 #include "platform/ui/renderer.h"
+#include "platform/ui/scroll_rect.h"
 #include "registry/register_all.h"
 
 namespace {
 
 constexpr const char* kScreen = "Memory/Screens/AchievementsScreen";
 constexpr const char* kBoard = "Memory/Screens/AchievementsScreen/List/Board";
+constexpr const char* kList = "Memory/Screens/AchievementsScreen/List";
 
 platform::RuntimeOptions ShippedAssets() {
     platform::RuntimeOptions options;
@@ -83,7 +85,8 @@ void BM_AchievementScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AchievementScreenFrame)->Unit(benchmark::kMillisecond);
 
-// The list dragged up and down by a finger, a frame at a time: its rows move every frame.
+// The list dragged by a finger at a steady 12 pixels a frame (720 a second), turning back before
+// either end so that every frame scrolls it, after the screen has come in and settled.
 void BM_AchievementListScrolling(benchmark::State& state) {
     platform::Runtime runtime(AllComponents(), ShippedAssets());
     platform::Driver driver(runtime, {});
@@ -91,17 +94,24 @@ void BM_AchievementListScrolling(benchmark::State& state) {
     if (OpenScreen(runtime, driver, state) == nullptr) {
         return;
     }
+    for (int i = 0; i < 60; ++i) {
+        driver.RunFrame(1.0 / 60);
+    }
+    const auto* list = runtime.FindObject(kList)->GetComponent<platform::ScrollRect>();
     platform::InputSystem& input = driver.input();
-    float y = 900;
-    float step = -12;
+    // Pixels from the bottom: a finger going up takes the list towards its end.
+    float y = 260;
+    float step = 12;
+    constexpr float kTurn = 60;  // units short of an end where the finger turns back
     input.InjectTouchBegan(1, {540, y});
     driver.RunFrame(1.0 / 60);
     const benchsupport::FrameMeter meter(benchsupport::FloorSeconds(*driver.screen()));
     for (auto _ : state) {
-        y += step;
-        if (y < 500 || y > 1300) {
+        if ((step > 0 && list->offset() > list->range() - kTurn) ||
+            (step < 0 && list->offset() < kTurn)) {
             step = -step;
         }
+        y += step;
         input.InjectTouchMoved(1, {540, y});
         driver.RunFrame(1.0 / 60);
         benchmark::DoNotOptimize(driver.screen()->CaptureKept());
