@@ -225,6 +225,22 @@ Placement DrawContext::Place(const Affine& world, const Rect& local) const {
     return p;
 }
 
+Placement DrawContext::PlacePicture(const Affine& world, const Rect& local) const {
+    Placement p = Place(world, local);
+    if (p.upright) {
+        // A size taken from two moved edges differs in its last bits from place to place: rounded
+        // to 1/256 of a pixel first, one that lies on a half pixel (150 units at 0.93) stays there.
+        auto pixels = [](float size) {
+            return static_cast<int>(std::lround(std::round(size * 256.0f) / 256.0f));
+        };
+        p.box.w = pixels(local.w * std::abs(world.a) * scale_);
+        p.box.h = pixels(local.h * std::abs(world.d) * scale_);
+        p.width = static_cast<float>(p.box.w);
+        p.height = static_cast<float>(p.box.h);
+    }
+    return p;
+}
+
 namespace {
 
 Uint8 Byte(float v) {

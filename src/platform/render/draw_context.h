@@ -138,6 +138,10 @@ class DrawContext {
                 static_cast<float>(viewport_.y + viewport_.h) - canvas.y * scale_};
     }
     Placement Place(const Affine& world, const Rect& local) const;
+    // The same for a picture copied at its own size: upright, its box starts at the pixel nearest
+    // its corner and its size is rounded once, so that moved by part of a pixel (a list scrolled)
+    // it keeps its size and stays the same copy, instead of one pixel taller at every other step.
+    Placement PlacePicture(const Affine& world, const Rect& local) const;
 
     // While measuring, draw calls only add to the footprint; caches are still brought up to date.
     void BeginMeasure(Footprint* into) {

@@ -42,7 +42,7 @@ void Image::Draw(DrawContext& context) {
         context.Fill(world, r, drawColor());
         return;
     }
-    const Placement where = context.Place(world, r);
+    const Placement where = context.PlacePicture(world, r);
     const int w = static_cast<int>(std::lround(where.width));
     const int h = static_cast<int>(std::lround(where.height));
     if (w <= 0 || h <= 0) {

@@ -27,7 +27,7 @@ void Shape::Draw(DrawContext& context) {
         return;
     }
     const Affine world = object().WorldMatrix();
-    const Placement inner = context.Place(world, rt->rect());
+    const Placement inner = context.PlacePicture(world, rt->rect());
     const int w = static_cast<int>(std::lround(inner.width));
     const int h = static_cast<int>(std::lround(inner.height));
     if (w <= 0 || h <= 0) {

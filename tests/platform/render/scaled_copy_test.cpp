@@ -175,5 +175,54 @@ TEST(ScaledCopy, AHeadlessFrameDrawnAfterUndrawnOnesShowsGoodCopies) {
         Same(card.ui.driver.renderer()->DrawAndCapture(), NeverMoved({1.08f, 1.08f}, false)));
 }
 
+// A list row as the achievements list has one, a rounded outlined shape with an icon, of a size
+// that falls between whole pixels, at a height the list has scrolled it to.
+struct Row {
+    explicit Row(float y) : ui(true) {
+        ui.driver.renderer()->SetAlwaysDraw(true);
+        Assets& assets = ui.runtime.assets();
+        assets.Add(std::make_unique<Picture>("icon", Stripes(160, 160, 0xff2040c0, 0xffe0e0ff)));
+        Object* canvas = ui.runtime.CreateObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        row = ui.runtime.CreateObject("Row", canvas);
+        row->AddComponent<RectTransform>();
+        Shape* body = row->AddComponent<Shape>();
+        body->Radius = 32;
+        body->Top = {1, 1, 1, 0.07f};
+        body->Bottom = {1, 1, 1, 0.03f};
+        body->OutlineWidth = 3;
+        body->OutlineColor = {1, 1, 1, 0.15f};
+        Object* icon = ui.runtime.CreateObject("Icon", row);
+        icon->AddComponent<RectTransform>()->SetOffsets({-440, -50.5f}, {-339.5f, 50});
+        icon->AddComponent<Image>()->Picture = assets.Find<Picture>("icon");
+        MoveTo(y);
+    }
+    void MoveTo(float y) {
+        row->GetComponent<RectTransform>()->SetOffsets({-465.25f, y - 69.75f},
+                                                       {465.25f, y + 69.75f});
+        ui.Frames(1);
+    }
+
+    Toolkit ui;
+    Object* row = nullptr;
+};
+
+TEST(ScaledCopy, APictureMovedByPartsOfAPixelKeepsItsSizeAndIsCopiedAsItIs) {
+    // Rounding a picture's two edges apart would make it a pixel taller at every other step of a
+    // scroll, stretched while that changes and made again whenever it holds for a frame.
+    Row scrolled(0);
+    for (int step = 1; step <= 8; ++step) {
+        const float y = 0.3f * static_cast<float>(step);
+        scrolled.MoveTo(y);
+        EXPECT_FALSE(scrolled.ui.driver.renderer()->WantsNextFrame(scrolled.ui.runtime))
+            << "at " << y << ", nothing drawn stretched";
+        Row still(y);
+        EXPECT_TRUE(
+            Same(scrolled.ui.driver.screen()->Capture(), still.ui.driver.screen()->Capture()))
+            << "at " << y << ", the pixels of a row drawn there from the start";
+    }
+}
+
 }  // namespace
 }  // namespace platform
