@@ -26,6 +26,9 @@ void Shape::Draw(DrawContext& context) {
     if (rt == nullptr) {
         return;
     }
+    if (drawColor().a * context.alpha <= 0) {
+        return;  // shows nothing (a see-through target for taps)
+    }
     const Affine world = object().WorldMatrix();
     const Placement inner = context.PlacePicture(world, rt->rect());
     const int w = static_cast<int>(std::lround(inner.width));
