@@ -57,22 +57,13 @@ SDL_Rect OpaqueCore(SDL_Surface* s) {
     return core.w * core.h * 2 > s->w * s->h ? core : SDL_Rect{};
 }
 
-// A copy whose see-through pixels next to visible ones take their neighbour's colour (still
-// see-through): a turned copy samples smoothly across the edge, and would otherwise mix in the
-// black of the empty pixels as a dark seam. Null when the picture is not in the usual format.
-SurfacePtr WithEdgeColours(SDL_Surface* s) {
-    if (s->format->format != kPixelFormat) {
-        return nullptr;
-    }
-    SurfacePtr copy = NewSurface(s->w, s->h);
-    if (!copy) {
-        return nullptr;
-    }
+// See-through pixels next to visible ones take their neighbour's colour (still see-through): a
+// turned copy samples smoothly across the edge, and would otherwise mix in the black of the empty
+// pixels as a dark seam. A pixel changed here stays see-through, so it is never taken as a
+// neighbour: the picture changed in place is the one a separate copy would be.
+void ColourEdges(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
-        std::copy_n(PixelRow(s, y), s->w, PixelRow(copy.get(), y));
-    }
-    for (int y = 0; y < s->h; ++y) {
-        Uint32* row = PixelRow(copy.get(), y);
+        Uint32* row = PixelRow(s, y);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] >> 24) != 0) {
                 continue;
@@ -90,6 +81,21 @@ SurfacePtr WithEdgeColours(SDL_Surface* s) {
             }
         }
     }
+}
+
+// A copy with its edges coloured; null when the picture is not in the usual format.
+SurfacePtr WithEdgeColours(SDL_Surface* s) {
+    if (s->format->format != kPixelFormat) {
+        return nullptr;
+    }
+    SurfacePtr copy = NewSurface(s->w, s->h);
+    if (!copy) {
+        return nullptr;
+    }
+    for (int y = 0; y < s->h; ++y) {
+        std::copy_n(PixelRow(s, y), s->w, PixelRow(copy.get(), y));
+    }
+    ColourEdges(copy.get());
     return copy;
 }
 
@@ -120,7 +126,24 @@ bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
         return false;
     }
     SurfacePtr edged = opaque ? nullptr : WithEdgeColours(pixels);
-    texture_ = SDL_CreateTextureFromSurface(renderer, edged ? edged.get() : pixels);
+    return Make(renderer, life, edged ? edged.get() : pixels, key, opaque);
+}
+
+bool CachedTexture::Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SurfacePtr pixels,
+                         uint64_t key, bool opaque) {
+    Clear();
+    if (pixels == nullptr) {
+        return false;
+    }
+    if (!opaque && pixels->format->format == kPixelFormat) {
+        ColourEdges(pixels.get());
+    }
+    return Make(renderer, life, pixels.get(), key, opaque);
+}
+
+bool CachedTexture::Make(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
+                         SDL_Surface* pixels, uint64_t key, bool opaque) {
+    texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
     if (texture_ == nullptr) {
         return false;
     }

@@ -28,6 +28,10 @@ class CachedTexture {
     // Replaces the content; false when the renderer cannot take it.
     bool Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SDL_Surface* pixels,
              uint64_t key, bool opaque);
+    // The same with a picture made for this texture alone, which it changes as it takes it
+    // (instead of changing a copy: a full-screen picture is 8 MB).
+    bool Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SurfacePtr pixels,
+              uint64_t key, bool opaque);
     void Clear();
     SDL_Texture* texture() const { return texture_; }
     int width() const { return width_; }
@@ -54,6 +58,9 @@ class CachedTexture {
         SDL_Rect size{};
     };
     void ClearTurned() const;
+    // Makes the texture of pixels whose see-through edges are coloured already (or opaque ones).
+    bool Make(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SDL_Surface* pixels,
+              uint64_t key, bool opaque);
 
     SDL_Texture* texture_ = nullptr;
     mutable TurnedCopy turned_;  // a cache of what texture_ shows

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -89,11 +90,15 @@ bool ScaledCopy::Choose(DrawContext& context, uint64_t recipe, Size size, bool o
     return false;
 }
 
-void ScaledCopy::KeepGood(DrawContext& context, uint64_t recipe, Size size, SDL_Surface* pixels,
-                          bool opaque) {
+void ScaledCopy::KeepGood(DrawContext& context, uint64_t recipe, Size size, SurfacePtr made,
+                          SDL_Surface* standIn, bool opaque) {
     const uint64_t key =
         KeyHash().Add(recipe).Add(size.width).Add(size.height).Add(size.detail).value();
-    good_.Set(context.renderer(), context.life(), pixels, key, opaque);
+    if (made) {
+        good_.Take(context.renderer(), context.life(), std::move(made), key, opaque);
+    } else {
+        good_.Set(context.renderer(), context.life(), standIn, key, opaque);
+    }
     goodRecipe_ = recipe;
     goodSize_ = size;
     // Made while the size holds still: the stand-in is not needed until it moves again.

@@ -52,8 +52,7 @@ class ScaledCopy {
     Copy At(DrawContext& context, uint64_t recipe, Size size, bool opaque, SDL_Surface* standIn,
             Make&& make) {
         if (Choose(context, recipe, size, opaque, standIn)) {
-            SurfacePtr made = make(size.width, size.height);
-            KeepGood(context, recipe, size, made ? made.get() : standIn, opaque);
+            KeepGood(context, recipe, size, make(size.width, size.height), standIn, opaque);
         }
         return chosen_;
     }
@@ -66,8 +65,9 @@ class ScaledCopy {
     // has to be made first.
     bool Choose(DrawContext& context, uint64_t recipe, Size size, bool opaque,
                 SDL_Surface* standIn);
-    void KeepGood(DrawContext& context, uint64_t recipe, Size size, SDL_Surface* pixels,
-                  bool opaque);
+    // Keeps the picture made (or, when none was, the stand-in) as the good copy.
+    void KeepGood(DrawContext& context, uint64_t recipe, Size size, SurfacePtr made,
+                  SDL_Surface* standIn, bool opaque);
     bool Still(const DrawContext& context, Size size, const SDL_Surface* standIn) const;
 
     CachedTexture good_;
