@@ -22,6 +22,7 @@ float Stretch(int fromWidth, int fromHeight, int width, int height) {
 void ScaledCopy::Clear() {
     good_.Clear();
     standIn_.Clear();
+    making_.reset();
     chosen_ = {};
 }
 
@@ -65,6 +66,13 @@ bool ScaledCopy::Choose(DrawContext& context, uint64_t recipe, Size size, bool o
         return true;
     }
     // Still changing size: the nearest copy of this picture at hand, stretched.
+    return !Nearest(context, recipe, size, opaque, standIn);
+}
+
+bool ScaledCopy::Nearest(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                         SDL_Surface* standIn) {
+    SDL_Renderer* renderer = context.renderer();
+    const bool good = good_.Holds(renderer, good_.key()) && goodRecipe_ == recipe;
     Copy best;
     float least = INFINITY;
     if (good) {
@@ -81,13 +89,67 @@ bool ScaledCopy::Choose(DrawContext& context, uint64_t recipe, Size size, bool o
         }
     }
     if (best.texture == nullptr) {
-        return true;
+        return false;
     }
     chosen_ = best;
     if (context.measuring()) {
         ++context.stretched;
+        stretchedFrame_ = context.frame;
     }
-    return false;
+    return true;
+}
+
+SDL_Surface* ScaledCopy::Band(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                              SDL_Surface* standIn, int* top, int* bottom) {
+    const bool same = making_ && makingRecipe_ == recipe && makingSize_ == size;
+    if (!same) {
+        const int64_t pixels = standIn == nullptr ? 0
+                                                  : std::max(int64_t{standIn->w} * standIn->h,
+                                                             int64_t{size.width} * size.height);
+        // Settling: frames follow one another and it was drawn stretched in the one before.
+        const bool settling =
+            context.afterDrawnFrame && context.measuring() &&
+            (stretchedFrame_ == context.frame || stretchedFrame_ + 1 == context.frame);
+        making_ = NewSurface(size.width, size.height);
+        makingRecipe_ = recipe;
+        makingSize_ = size;
+        madeRows_ = 0;
+        bandFrame_ = UINT64_MAX;
+        if (!making_) {
+            KeepGood(context, recipe, size, standIn, opaque);
+            return nullptr;
+        }
+        if (!settling || pixels <= kBandPixels) {
+            return making_.get();  // whole, now
+        }
+        const auto rows =
+            static_cast<int>((int64_t{size.height} * kBandPixels + pixels - 1) / pixels);
+        bandRows_ = std::max(rows, 1);
+    }
+    if (!context.measuring() || bandFrame_ == context.frame) {
+        // This frame's band is made: the nearest copy meanwhile.
+        if (!Nearest(context, recipe, size, opaque, standIn)) {
+            chosen_ = {};
+        }
+        return nullptr;
+    }
+    *top = madeRows_;
+    *bottom = std::min(size.height, madeRows_ + bandRows_);
+    bandFrame_ = context.frame;
+    return making_.get();
+}
+
+void ScaledCopy::Banded(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                        SDL_Surface* standIn, int bottom) {
+    madeRows_ = bottom;
+    if (madeRows_ >= size.height) {
+        const SurfacePtr made = std::move(making_);
+        KeepGood(context, recipe, size, made.get(), opaque);
+        return;
+    }
+    if (!Nearest(context, recipe, size, opaque, standIn)) {
+        chosen_ = {};
+    }
 }
 
 void ScaledCopy::KeepGood(DrawContext& context, uint64_t recipe, Size size, SurfacePtr made,

@@ -19,6 +19,11 @@ namespace platform {
 // headless run draws only the frames it reads), and when the graphic was never drawn before
 // (unless it comes up squashed far out of its picture's shape, as a card's face halfway through a
 // turn). A frame drawn again (a full redraw after a repaint) chooses as it did the first time.
+//
+// A picture that comes to rest after moving, in frames that follow one another, may have its good
+// copy made a band of rows per drawn frame (AtInSteps), the nearest copy stretched meanwhile: a
+// card's large face scaled well in one frame took longer than a frame has, and two cards settle
+// within a few frames of each other.
 class ScaledCopy {
   public:
     // What to draw: a texture holding the picture at width × height pixels (its texture may be
@@ -57,6 +62,27 @@ class ScaledCopy {
         return chosen_;
     }
 
+    // The same for a picture whose good copy can be made a band at a time: makeRows(out, top,
+    // bottom) fills those rows of out (width × height, in kPixelFormat; all rows when it is made
+    // whole). The stand-in is the picture the copy is made from.
+    template <class MakeRows>
+    Copy AtInSteps(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                   SDL_Surface* standIn, MakeRows&& makeRows) {
+        if (Choose(context, recipe, size, opaque, standIn)) {
+            int top = 0, bottom = size.height;
+            if (SDL_Surface* out = Band(context, recipe, size, opaque, standIn, &top, &bottom)) {
+                makeRows(out, top, bottom);
+                Banded(context, recipe, size, opaque, standIn, bottom);
+            }
+        }
+        return chosen_;
+    }
+
+    // The pixels (of the picture or the copy, whichever has more) one band of a good copy made in
+    // steps stands for: about a millisecond and a half in a browser on a desktop machine. A copy
+    // of fewer is made whole.
+    static constexpr int64_t kBandPixels = int64_t{1} << 16;
+
     // Drops every copy (a graphic that no longer draws a picture).
     void Clear();
 
@@ -69,12 +95,32 @@ class ScaledCopy {
     void KeepGood(DrawContext& context, uint64_t recipe, Size size, SurfacePtr made,
                   SDL_Surface* standIn, bool opaque);
     bool Still(const DrawContext& context, Size size, const SDL_Surface* standIn) const;
+    // Chooses the nearest copy at hand to stretch to the size; false when there is none.
+    bool Nearest(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                 SDL_Surface* standIn);
+    // The surface the next band of the good copy is made into and its rows, or null when this
+    // frame makes none (the band of this frame is made; the nearest copy is chosen).
+    SDL_Surface* Band(DrawContext& context, uint64_t recipe, Size size, bool opaque,
+                      SDL_Surface* standIn, int* top, int* bottom);
+    // The rows up to bottom are made: the good copy is kept when they are all there.
+    void Banded(DrawContext& context, uint64_t recipe, Size size, bool opaque, SDL_Surface* standIn,
+                int bottom);
 
     CachedTexture good_;
     uint64_t goodRecipe_ = 0;
     Size goodSize_;
     CachedTexture standIn_;  // the stand-in as it is, made when first stretched
     Copy chosen_;
+    // The good copy being made in bands: for what, at what size, its rows made so far, and the
+    // frame that made the last band.
+    SurfacePtr making_;
+    uint64_t makingRecipe_ = 0;
+    Size makingSize_;
+    int madeRows_ = 0;
+    int bandRows_ = 0;
+    uint64_t bandFrame_ = UINT64_MAX;
+    // The last frame measured drawing a stretched copy.
+    uint64_t stretchedFrame_ = UINT64_MAX;
     // The frame this graphic was last measured in and its size then, and the same for the frame
     // it was measured in before that one.
     uint64_t lastFrame_ = 0;

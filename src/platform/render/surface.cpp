@@ -62,10 +62,16 @@ SurfacePtr ScaleSurface(SDL_Surface* source, int width, int height) {
     if (!out || in == nullptr) {
         return out;
     }
-    const float sx = static_cast<float>(in->w) / static_cast<float>(width);
-    const float sy = static_cast<float>(in->h) / static_cast<float>(height);
-    for (int y = 0; y < height; ++y) {
-        Uint32* row = PixelRow(out.get(), y);
+    ScaleRows(*in, *out, 0, height);
+    return out;
+}
+
+void ScaleRows(const SDL_Surface& in, SDL_Surface& out, int top, int bottom) {
+    const int width = out.w, height = out.h;
+    const float sx = static_cast<float>(in.w) / static_cast<float>(width);
+    const float sy = static_cast<float>(in.h) / static_cast<float>(height);
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+        Uint32* row = PixelRow(&out, y);
         for (int x = 0; x < width; ++x) {
             Accum acc;
             float weight = 0;
@@ -73,13 +79,13 @@ SurfacePtr ScaleSurface(SDL_Surface* source, int width, int height) {
                 // Box filter over the source pixels this target pixel covers.
                 const float x0 = static_cast<float>(x) * sx, x1 = x0 + std::max(sx, 1.0f);
                 const float y0 = static_cast<float>(y) * sy, y1 = y0 + std::max(sy, 1.0f);
-                for (int v = static_cast<int>(y0); v < static_cast<int>(std::ceil(y1)) && v < in->h;
+                for (int v = static_cast<int>(y0); v < static_cast<int>(std::ceil(y1)) && v < in.h;
                      ++v) {
                     const float wy = std::min(y1, static_cast<float>(v + 1)) -
                                      std::max(y0, static_cast<float>(v));
-                    const Uint32* srow = PixelRow(in, v);
+                    const Uint32* srow = PixelRow(&in, v);
                     for (int u = static_cast<int>(x0);
-                         u < static_cast<int>(std::ceil(x1)) && u < in->w; ++u) {
+                         u < static_cast<int>(std::ceil(x1)) && u < in.w; ++u) {
                         const float wx = std::min(x1, static_cast<float>(u + 1)) -
                                          std::max(x0, static_cast<float>(u));
                         acc.Add(srow[u], wx * wy);
@@ -88,22 +94,21 @@ SurfacePtr ScaleSurface(SDL_Surface* source, int width, int height) {
                 }
             } else {
                 const float fx = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f,
-                                            static_cast<float>(in->w - 1));
+                                            static_cast<float>(in.w - 1));
                 const float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f,
-                                            static_cast<float>(in->h - 1));
+                                            static_cast<float>(in.h - 1));
                 const int u = static_cast<int>(fx), v = static_cast<int>(fy);
-                const int u1 = std::min(u + 1, in->w - 1), v1 = std::min(v + 1, in->h - 1);
+                const int u1 = std::min(u + 1, in.w - 1), v1 = std::min(v + 1, in.h - 1);
                 const float tx = fx - static_cast<float>(u), ty = fy - static_cast<float>(v);
-                acc.Add(PixelRow(in, v)[u], (1 - tx) * (1 - ty));
-                acc.Add(PixelRow(in, v)[u1], tx * (1 - ty));
-                acc.Add(PixelRow(in, v1)[u], (1 - tx) * ty);
-                acc.Add(PixelRow(in, v1)[u1], tx * ty);
+                acc.Add(PixelRow(&in, v)[u], (1 - tx) * (1 - ty));
+                acc.Add(PixelRow(&in, v)[u1], tx * (1 - ty));
+                acc.Add(PixelRow(&in, v1)[u], (1 - tx) * ty);
+                acc.Add(PixelRow(&in, v1)[u1], tx * ty);
                 weight = 1;
             }
             row[x] = acc.Pack(weight);
         }
     }
-    return out;
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ SurfacePtr SharePixels(SDL_Surface* source);
 SurfacePtr ConvertSurface(SDL_Surface* source);
 // A copy scaled to a new size with box filtering when shrinking and bilinear when growing.
 SurfacePtr ScaleSurface(SDL_Surface* source, int width, int height);
+// The rows top to bottom of such a copy, made into out (its size the copy's, both surfaces in
+// kPixelFormat): a copy made a band at a time has the pixels of one made whole.
+void ScaleRows(const SDL_Surface& in, SDL_Surface& out, int top, int bottom);
 
 // Straight-alpha colour channels of a pixel in kPixelFormat.
 inline Uint32 PackPixel(Color c) {
@@ -42,6 +45,9 @@ inline Color UnpackPixel(Uint32 p) {
 }
 inline Uint32* PixelRow(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+inline const Uint32* PixelRow(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
 }
 
 }  // namespace platform

@@ -49,14 +49,22 @@ void Image::Draw(DrawContext& context) {
         return;
     }
     SDL_Surface* source = Picture->surface();
+    const uint64_t recipe = KeyHash().Add(Picture).value();
+    // Drawn at its own size it is the picture itself; else scaled, a band at a time when it
+    // settles after moving.
     const ScaledCopy::Copy copy =
-        copies_.At(context, KeyHash().Add(Picture).value(), {w, h}, Picture->opaque(), source,
-                   [source](int width, int height) -> SurfacePtr {
-                       if (source->w == width && source->h == height) {
-                           return nullptr;  // the picture itself
-                       }
-                       return ScaleSurface(source, width, height);
-                   });
+        (source->w == w && source->h == h) || source->format->format != kPixelFormat
+            ? copies_.At(context, recipe, {w, h}, Picture->opaque(), source,
+                         [source](int width, int height) -> SurfacePtr {
+                             if (source->w == width && source->h == height) {
+                                 return nullptr;
+                             }
+                             return ScaleSurface(source, width, height);
+                         })
+            : copies_.AtInSteps(context, recipe, {w, h}, Picture->opaque(), source,
+                                [source](SDL_Surface* out, int top, int bottom) {
+                                    ScaleRows(*source, *out, top, bottom);
+                                });
     if (copy.texture != nullptr) {
         context.Blit(*copy.texture, where, drawColor());
     }

@@ -1,6 +1,6 @@
 // Pictures whose drawn size changes from frame to frame (a card turning, lifted, shrinking away)
-// are drawn from a copy stretched by the renderer, and once they hold still from the good copy:
-// the same pixels as a picture that was never in motion.
+// are drawn from a copy stretched by the renderer, and once they hold still from the good copy,
+// made a band per frame when it is large: the same pixels as a picture that was never in motion.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,14 @@ struct Card {
     }
     SurfacePtr Capture() { return ui.driver.screen()->Capture(); }
     bool WantsNextFrame() { return ui.driver.renderer()->WantsNextFrame(ui.runtime); }
+    // Frames while the renderer asks for them (a few at most): how many.
+    int Settle() {
+        int frames = 0;
+        for (; WantsNextFrame() && frames < 10; ++frames) {
+            ui.Frames(1);
+        }
+        return frames;
+    }
 
     Toolkit ui;
     Object* root = nullptr;
@@ -144,6 +152,7 @@ TEST(ScaledCopy, APictureAtRestAfterMotionIsItsGoodCopyAndInMotionAStretchedOne)
                 EXPECT_TRUE(card.WantsNextFrame()) << c.motion;
             }
         }
+        card.Settle();
         const Step& rest = c.steps.back();
         EXPECT_TRUE(Same(card.Capture(), NeverMoved(rest.scale, rest.shown)))
             << c.motion << ": at rest, the pixels of a card that never moved";
@@ -151,16 +160,23 @@ TEST(ScaledCopy, APictureAtRestAfterMotionIsItsGoodCopyAndInMotionAStretchedOne)
     }
 }
 
-TEST(ScaledCopy, TheFrameAfterTheLastMoveIsDrawnAtOnceAndSettles) {
+TEST(ScaledCopy, TheFramesAfterTheLastMoveAreDrawnAtOnceUntilTheGoodCopiesAreMade) {
     Card card;
     card.Frame({1, 1}, false);
     card.Frame({1.03f, 1.03f}, false);
     card.Frame({1.06f, 1.06f}, false);
-    EXPECT_TRUE(card.WantsNextFrame()) << "the last size is shown stretched, so one more frame";
-    EXPECT_EQ(card.ui.runtime.SecondsUntilDue(), 0);
-    card.ui.Frames(1);
+    const SurfacePtr made = NeverMoved({1.06f, 1.06f}, false);
+    // The back has more pixels than a band: its good copy takes a few frames, each shown with
+    // the stretched copy until the last band is in.
+    int frames = 0;
+    for (; card.WantsNextFrame() && frames < 10; ++frames) {
+        EXPECT_EQ(card.ui.runtime.SecondsUntilDue(), 0) << frames;
+        EXPECT_FALSE(Same(card.Capture(), made)) << frames;
+        card.ui.Frames(1);
+    }
+    EXPECT_GT(frames, 2) << "one frame to hold the size, then more than one band";
     EXPECT_FALSE(card.WantsNextFrame());
-    EXPECT_TRUE(Same(card.Capture(), NeverMoved({1.06f, 1.06f}, false)));
+    EXPECT_TRUE(Same(card.Capture(), made));
 }
 
 TEST(ScaledCopy, AHeadlessFrameDrawnAfterUndrawnOnesShowsGoodCopies) {
