@@ -33,6 +33,10 @@ constexpr float kMostShare = 0.6f;
 constexpr uint32_t kSettledFrames = 30;
 // Past this many places where the backdrop shows what is no longer so, it is composed anew.
 constexpr size_t kMostStale = 64;
+// A repaint is drawn whole over a backdrop composed for it when that backdrop would spare it this
+// share of the output more than the one at hand (the merge board's plate and holders beneath its
+// sliding tiles), at most once in kSettledFrames frames.
+constexpr float kLeastSpared = 0.1f;
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -454,6 +458,7 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
         CopyPixels(*screen_.surface(), *backdrop_, whole);
         backdropValid_ = true;
         stale_.clear();
+        composedAt_ = frame_;
     } else {
         SDL_RenderFlush(r);
         CopyPixels(*backdrop_, *screen_.surface(), whole);
@@ -462,6 +467,86 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
         Paint(batches, area, false, false);
     }
     return true;
+}
+
+size_t Renderer::FirstAbove(const SDL_Rect& area, bool planned) const {
+    size_t first = kNoneAbove;
+    bool beneath = false;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const Record& record = records_[i];
+        if (!SDL_HasIntersection(&record.box, &area)) {
+            continue;
+        }
+        const bool kept = record.kept || (planned && record.steady >= kSettledFrames);
+        if (first != kNoneAbove) {
+            if (kept) {
+                return kNoneAbove;
+            }
+        } else if (kept) {
+            beneath = true;
+        } else {
+            first = i;
+        }
+    }
+    // With nothing of the backdrop beneath, it spares nothing.
+    if (!beneath) {
+        return kNoneAbove;
+    }
+    return first == kNoneAbove ? records_.size() : first;
+}
+
+int64_t Renderer::SparedByBackdrop(bool planned) const {
+    int64_t spared = 0;
+    for (const SDL_Rect& area : damage_) {
+        if (FirstAbove(area, planned) != kNoneAbove) {
+            spared += Area(area);
+        }
+    }
+    return spared;
+}
+
+void Renderer::RepaintOverBackdrop(std::span<const UiSystem::Batch> batches, const SDL_Rect& area,
+                                   size_t from) {
+    SDL_Renderer* r = screen_.renderer();
+    const bool stale = std::any_of(stale_.begin(), stale_.end(), [&](const SDL_Rect& box) {
+        return SDL_HasIntersection(&box, &area);
+    });
+    if (stale) {
+        // It shows graphics here that changed or went since it was composed: drawn again from
+        // the graphics it holds now, it shows them as they are.
+        Paint(batches, area, false, true);
+        SDL_RenderFlush(r);
+        CopyPixels(*screen_.surface(), *backdrop_, area);
+        std::erase_if(stale_, [&](const SDL_Rect& box) { return Contains(area, box); });
+        ++backdropMends_;
+    } else {
+        SDL_RenderFlush(r);
+        CopyPixels(*backdrop_, *screen_.surface(), area);
+    }
+    PaintFrom(batches, area, from);
+    ++repaintsOverBackdrop_;
+}
+
+void Renderer::PaintFrom(std::span<const UiSystem::Batch> batches, const SDL_Rect& area,
+                         size_t from) {
+    SDL_Renderer* r = screen_.renderer();
+    const SDL_Rect viewport = screen_.viewport();
+    SDL_RenderSetClipRect(r, &area);
+    size_t index = 0;
+    for (const UiSystem::Batch& batch : batches) {
+        DrawContext context(r, screen_.life(), viewport, batch.scale);
+        context.frame = frame_;
+        context.afterDrawnFrame = afterDrawnFrame_;
+        context.pictures = &pictures_;
+        for (const UiSystem::DrawItem& item : batch.items) {
+            const size_t at = index++;
+            if (at >= from && item.alpha > 0 && SDL_HasIntersection(&records_[at].box, &area)) {
+                context.alpha = item.alpha;
+                item.graphic->Draw(context);
+            }
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
 }
 
 void Renderer::DrawFrame() {
@@ -482,8 +567,17 @@ void Renderer::DrawFrame() {
     if (!full && !FindDamage(kMostAreas)) {
         full = true;
     }
-    if (!BackdropHolds()) {
+    const bool holds = BackdropHolds();
+    if (!holds) {
         DropBackdrop();
+    }
+    if (!full && tracking_ && frame_ >= composedAt_ + kSettledFrames) {
+        const int64_t gain = SparedByBackdrop(true) - SparedByBackdrop(false);
+        if (static_cast<float>(gain) >= kLeastSpared * static_cast<float>(Area(viewport))) {
+            // Tried once, whether or not the full redraw finds it worth composing.
+            full = true;
+            composedAt_ = frame_;
+        }
     }
     repainted_.clear();
     if (full) {
@@ -493,7 +587,12 @@ void Renderer::DrawFrame() {
         repainted_.push_back({0, 0, screen_.width(), screen_.height()});
     } else {
         for (const SDL_Rect& area : damage_) {
-            Paint(batches, area, false, false);
+            const size_t from = FirstAbove(area, false);
+            if (from != kNoneAbove) {
+                RepaintOverBackdrop(batches, area, from);
+            } else {
+                Paint(batches, area, false, false);
+            }
             repainted_.push_back(area);
         }
     }

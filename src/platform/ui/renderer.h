@@ -57,6 +57,10 @@ class Renderer : public FrameSystem {
     std::span<const SDL_Rect> repainted() const { return repainted_; }
     // How many graphics the backdrop holds (0: there is none).
     size_t backdropGraphics() const;
+    // How many places repaints have taken from the backdrop, and how many of those were mended in
+    // it first (a graphic it holds changed or went there).
+    uint64_t repaintsOverBackdrop() const { return repaintsOverBackdrop_; }
+    uint64_t backdropMends() const { return backdropMends_; }
     PictureCache& pictures() { return pictures_; }
     // The colour of the bands outside the canvases' aspect.
     Color letterboxColor{0.06f, 0.05f, 0.1f, 1};
@@ -103,6 +107,20 @@ class Renderer : public FrameSystem {
     // settled): copied whole, then the places of the graphics it leaves out drawn afresh. False,
     // having drawn nothing, when it would not pay.
     bool RedrawOverBackdrop(std::span<const UiSystem::Batch> batches);
+    // The first graphic of this frame, in drawing order, that touches area and is not in the
+    // backdrop (records_.size() when there is none); kNoneAbove when one in the backdrop is drawn
+    // after it there, so the backdrop cannot stand for what lies beneath it. planned: as if the
+    // backdrop were composed now and took in every graphic that settled.
+    size_t FirstAbove(const SDL_Rect& area, bool planned) const;
+    static constexpr size_t kNoneAbove = SIZE_MAX;
+    // Output pixels of this frame's damage that a backdrop, as it is or composed now, would spare.
+    int64_t SparedByBackdrop(bool planned) const;
+    // A repaint of area from the backdrop: copied from it (or the backdrop mended there first,
+    // where a graphic it holds changed or went), then the graphics from `from` on drawn over it.
+    void RepaintOverBackdrop(std::span<const UiSystem::Batch> batches, const SDL_Rect& area,
+                             size_t from);
+    // Draws, clipped to area, every graphic from `from` on that touches it, over what is there.
+    void PaintFrom(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, size_t from);
     // Chooses the backdrop's graphics: those it holds and those drawn the same way for `settled`
     // frames. Returns how many.
     size_t PlanBackdrop(uint32_t settled);
@@ -145,6 +163,9 @@ class Renderer : public FrameSystem {
     SurfacePtr backdrop_;  // the output as the kept graphics draw it over the clear
     bool backdropValid_ = false;
     std::vector<SDL_Rect> stale_;  // where it shows graphics that changed or went since
+    uint64_t composedAt_ = 0;      // the frame it was last composed in, or tried for a repaint
+    uint64_t repaintsOverBackdrop_ = 0;
+    uint64_t backdropMends_ = 0;
     SDL_Rect backdropViewport_{};
     Color backdropLetterbox_;
     SDL_Rect lastViewport_{};

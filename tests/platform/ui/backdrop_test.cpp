@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -32,6 +33,10 @@ struct Board {
     Image* card = nullptr;
     Shape* sparkle = nullptr;
     Object* above = nullptr;  // an empty group drawn after the card
+    Shape* tile = nullptr;    // slides over the holder and the card while `sliding`
+    Object* top = nullptr;    // an empty group drawn after the tile
+    bool sliding = false;
+    bool sparkling = true;
     int frame = 0;
 
     Board() {
@@ -54,6 +59,13 @@ struct Board {
         card->Picture = ui.runtime.assets().Find<Picture>("card-back");
         above = ui.runtime.CreateObject("Above", canvas);
         above->AddComponent<RectTransform>();
+        // Large, as the merge board's tiles together are: a backdrop is composed for repaints
+        // only when it spares them a good share of the output.
+        tile = Add("Tile", {-330, -330}, {330, 330});
+        tile->Radius = 24;
+        tile->Top = tile->Bottom = {0.95f, 0.8f, 0.5f, 1};
+        top = ui.runtime.CreateObject("Top", canvas);
+        top->AddComponent<RectTransform>();
     }
 
     Shape* Add(const char* name, Vec2 min, Vec2 max) {
@@ -65,8 +77,26 @@ struct Board {
     // One frame with the sparkle a little further on, along the card's top edge.
     void Frame() {
         ++frame;
-        sparkle->object().SetLocalPosition({static_cast<float>(frame % 7) * 30 - 90, 150, 0});
+        if (sparkling) {
+            sparkle->object().SetLocalPosition({static_cast<float>(frame % 7) * 30 - 90, 150, 0});
+        }
+        tile->object().SetLocalPosition(
+            sliding ? Vec3{static_cast<float>(frame % 12) * 45 - 270, 60, 0} : Vec3{0, -600, 0});
         ui.Frames(1);
+    }
+
+    // The frame just drawn, only what changed, against the same frame drawn whole from nothing.
+    void ExpectFrameLooksAsDrawnWhole(const std::string& what) {
+        const SurfacePtr tracked = ui.driver.screen()->Capture();
+        renderer.SetChangeTracking(false);
+        renderer.DrawFrame();
+        renderer.SetChangeTracking(true);
+        const SurfacePtr whole = ui.driver.screen()->Capture();
+        ASSERT_TRUE(tracked && whole) << what;
+        EXPECT_EQ(std::memcmp(tracked->pixels, whole->pixels,
+                              static_cast<size_t>(tracked->pitch) * tracked->h),
+                  0)
+            << what << ": the repainted frame differs from one drawn whole";
     }
 
     // The output now drawn whole, as it would be after a screen change; then drawn from nothing
@@ -131,6 +161,60 @@ TEST(Backdrop, AFullRedrawAfterAStillGraphicChangedLooksAsDrawnFromNothing) {
         }
         board.ExpectRedrawLooksAsFromNothing(c.change);
     }
+}
+
+// A tile slides over the holder and the card, as the merge tiles slide over their board: its
+// places are repainted from the backdrop, mended where a graphic it holds changed or went.
+TEST(Backdrop, RepaintsTakenFromItLookAsWhenDrawnWhole) {
+    struct Case {
+        const char* change;
+        std::function<void(Board& b)> make;
+    };
+    const Case cases[] = {
+        {"nothing", [](Board&) {}},
+        {"the card's picture swapped",
+         [](Board& b) { b.card->Picture = b.ui.runtime.assets().Find<Picture>("card-star"); }},
+        {"the holder's colour written directly",
+         [](Board& b) {
+             b.holder->Top = {0.6f, 0.2f, 0.2f, 0.7f};
+         }},
+        {"the holder hidden", [](Board& b) { b.holder->object().SetActive(false); }},
+        {"the card destroyed", [](Board& b) { b.ui.runtime.Destroy(&b.card->object()); }},
+        {"the card moved under the tile's path",
+         [](Board& b) {
+             b.card->object().SetLocalPosition({-150, 60, 0});
+         }},
+        {"the holder drawn over the tile", [](Board& b) { b.holder->object().SetParent(b.top); }},
+        {"a new graphic over the tile",
+         [](Board& b) {
+             Shape* cover = b.Add("Cover", {-200, 0}, {0, 200});
+             cover->Top = cover->Bottom = {0.1f, 0.1f, 0.1f, 0.5f};
+         }},
+        {"the tile at rest", [](Board& b) { b.sliding = false; }},
+    };
+    uint64_t mends = 0;
+    for (const Case& c : cases) {
+        Board board;
+        board.sliding = true;
+        // A place where the backdrop cannot stand for what lies beneath (the sparkle under the
+        // card) is repainted from nothing; here the card stays still over it.
+        board.sparkling = false;
+        // Long enough for the still graphics to settle into a backdrop composed for the repaints.
+        for (int i = 0; i < 40; ++i) {
+            board.Frame();
+            board.ExpectFrameLooksAsDrawnWhole("frame " + std::to_string(i) + " before any change");
+        }
+        const uint64_t before = board.renderer.repaintsOverBackdrop();
+        ASSERT_GT(before, 0u) << "the sliding tile is repainted over the backdrop";
+        c.make(board);
+        for (int i = 0; i < 8; ++i) {
+            board.Frame();
+            board.ExpectFrameLooksAsDrawnWhole(std::string(c.change) + ", frame " +
+                                               std::to_string(i));
+        }
+        mends += board.renderer.backdropMends();
+    }
+    EXPECT_GT(mends, 0u) << "a changed graphic of the backdrop under the tile's path is mended";
 }
 
 TEST(Backdrop, AChangeWithoutAFrameBetweenShowsAtTheNextFullRedraw) {
