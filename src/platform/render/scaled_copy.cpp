@@ -116,7 +116,7 @@ SDL_Surface* ScaledCopy::Band(DrawContext& context, uint64_t recipe, Size size, 
         madeRows_ = 0;
         bandFrame_ = UINT64_MAX;
         if (!making_) {
-            KeepGood(context, recipe, size, standIn, opaque);
+            KeepGood(context, recipe, size, nullptr, standIn, opaque);
             return nullptr;
         }
         if (!settling || pixels <= kBandPixels) {
@@ -143,8 +143,7 @@ void ScaledCopy::Banded(DrawContext& context, uint64_t recipe, Size size, bool o
                         SDL_Surface* standIn, int bottom) {
     madeRows_ = bottom;
     if (madeRows_ >= size.height) {
-        const SurfacePtr made = std::move(making_);
-        KeepGood(context, recipe, size, made.get(), opaque);
+        KeepGood(context, recipe, size, std::move(making_), standIn, opaque);
         return;
     }
     if (!Nearest(context, recipe, size, opaque, standIn)) {
