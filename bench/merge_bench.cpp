@@ -60,7 +60,11 @@ class PlayScreen {
         }
         Frame();
         runtime_->FindObject("Merge")->GetComponent<MainControllerTovik>()->StartGame();
-        Frame();
+        // The play screen comes in (its header and board slide into place, drawn whole each
+        // frame): at rest before anything is measured.
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+        }
         game_ =
             runtime_->FindObject("Merge/Screens/LevelScreen")->GetComponent<GameControllerTovik>();
     }
