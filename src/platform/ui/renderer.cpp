@@ -27,6 +27,10 @@ constexpr size_t kMostAreasOverBackdrop = 64;
 // Past this many changes, or this share of the output, one full redraw is cheaper.
 constexpr size_t kMostChanges = 512;
 constexpr float kMostShare = 0.6f;
+// Repainted places are cheaper than a full redraw up to nearly the whole output: a later graphic
+// painting a place opaquely hides all beneath it there (a scrolled list's rows repaint the list
+// over its screen's background, not the scene beneath nor the header and banner above).
+constexpr float kMostRepaintShare = 0.9f;
 // A backdrop that holds is composed again, to take in more graphics, once they drew the same way
 // this many frames: a graphic that changes now and then would otherwise have it composed anew at
 // every full redraw.
@@ -290,7 +294,7 @@ void Renderer::DropBackdrop() {
     }
 }
 
-bool Renderer::FindDamage(size_t mostAreas) {
+bool Renderer::FindDamage(size_t mostAreas, float mostShare) {
     if (damage_.size() > kMostChanges) {
         return false;
     }
@@ -346,14 +350,28 @@ bool Renderer::FindDamage(size_t mostAreas) {
         total += Area(area);
     }
     const SDL_Rect viewport = screen_.viewport();
-    return static_cast<float>(total) <= kMostShare * static_cast<float>(Area(viewport));
+    return static_cast<float>(total) <= mostShare * static_cast<float>(Area(viewport));
 }
 
 void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full,
                      bool keptOnly) {
     SDL_Renderer* r = screen_.renderer();
     const SDL_Rect viewport = screen_.viewport();
-    const SDL_Rect cover = OpaqueCover(batches);
+    const SDL_Rect& clip = full ? viewport : area;
+    // A graphic whose part of the place a later one paints over opaquely is not drawn: a screen's
+    // opaque background hides the screens and the scene's picture beneath it. When one paints all
+    // of the place, it needs no clearing either. (Composing the backdrop, only what it holds
+    // draws, so only that hides.)
+    SDL_Rect cover = OpaqueCover(batches);
+    if (!keptOnly) {
+        for (const uint32_t i : opaque_) {
+            const Record& record = records_[i];
+            if (Contains(record.opaque[0], clip) || Contains(record.opaque[1], clip)) {
+                cover = clip;
+                break;
+            }
+        }
+    }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     if (full) {
@@ -376,9 +394,8 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderFillRect(r, &area);
     }
-    const SDL_Rect& clip = full ? viewport : area;
     SDL_RenderSetClipRect(r, &clip);
-    size_t index = 0;
+    uint32_t index = 0;
     for (const UiSystem::Batch& batch : batches) {
         DrawContext context(r, screen_.life(), viewport, batch.scale);
         context.frame = frame_;
@@ -386,8 +403,10 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
         context.pictures = &pictures_;
         for (const UiSystem::DrawItem& item : batch.items) {
             const Record& record = records_[index++];
+            SDL_Rect shown;
             if (item.alpha > 0 && (record.kept || !keptOnly) &&
-                (full || SDL_HasIntersection(&record.box, &area))) {
+                SDL_IntersectRect(&record.box, &clip, &shown) &&
+                (keptOnly || !Hidden(records_, opaque_, index - 1, shown))) {
                 context.alpha = item.alpha;
                 item.graphic->Draw(context);
             }
@@ -444,7 +463,7 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
     const bool worth =
         planned > 0 && damage_.size() <= 2 * kMostAreasOverBackdrop &&
         static_cast<float>(pixels) <= kMostShare * static_cast<float>(Area(viewport));
-    if (!worth || !FindDamage(kMostAreasOverBackdrop) || (compose && !MakeBackdrop())) {
+    if (!worth || !FindDamage(kMostAreasOverBackdrop, kMostShare) || (compose && !MakeBackdrop())) {
         if (compose || planned == 0) {
             DropBackdrop();  // what it was planned to take in is not in it
         }
@@ -564,7 +583,7 @@ void Renderer::DrawFrame() {
     bool full = !tracking_ || invalidated_ || !SDL_RectEquals(&viewport, &lastViewport_) ||
                 screen_.width() != lastWidth_ || screen_.height() != lastHeight_;
     Measure(batches, full);
-    if (!full && !FindDamage(kMostAreas)) {
+    if (!full && !FindDamage(kMostAreas, kMostRepaintShare)) {
         full = true;
     }
     const bool holds = BackdropHolds();

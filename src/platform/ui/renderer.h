@@ -98,7 +98,9 @@ class Renderer : public FrameSystem {
     // there cannot show.
     static bool Hidden(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
                        uint32_t index, const SDL_Rect& box);
-    bool FindDamage(size_t mostAreas);
+    // Joins the changed places (at most mostAreas of them); false when they cover more than
+    // mostShare of the output, where one full redraw costs less.
+    bool FindDamage(size_t mostAreas, float mostShare);
     void Damage(const SDL_Rect& box);
     // Clears the place and draws every graphic there, or only the backdrop's.
     void Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& area, bool full,

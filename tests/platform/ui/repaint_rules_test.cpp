@@ -137,5 +137,60 @@ TEST(RepaintRules, AChangeBeneathWhatIsPaintedOpaquelyRepaintsNothing) {
     }
 }
 
+// A list scrolled under a header, over its screen's opaque background, which hides the scene's
+// picture beneath: its rows cover three quarters of the output and move every frame.
+TEST(RepaintRules, AScrolledListRepaintsTheListAloneAndLooksAsDrawnWhole) {
+    Toolkit ui(true);
+    Renderer& renderer = *ui.driver.renderer();
+    renderer.SetAlwaysDraw(true);
+    Object* canvas = ui.runtime.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto shape = [&](const char* name, Object* parent, Vec2 min, Vec2 max, Color top,
+                     Color bottom) {
+        Object* o = ui.runtime.CreateObject(name, parent);
+        o->AddComponent<RectTransform>()->SetOffsets(min, max);
+        Shape* s = o->AddComponent<Shape>();
+        s->Top = top;
+        s->Bottom = bottom;
+        return s;
+    };
+    Object* scene = ui.runtime.CreateObject("Scene", canvas);
+    scene->AddComponent<RectTransform>()->SetOffsets({-540, -960}, {540, 960});
+    scene->AddComponent<Image>()->Color = {0.9f, 0.2f, 0.2f, 1};
+    shape("Screen", canvas, {-540, -960}, {540, 900}, {0.16f, 0.14f, 0.31f, 1},
+          {0.07f, 0.05f, 0.16f, 1});
+    Object* list = ui.runtime.CreateObject("List", canvas);
+    list->AddComponent<RectTransform>()->SetOffsets({-540, -960}, {540, 960});
+    for (int i = 0; i < 12; ++i) {
+        const float top = 560 - 165 * static_cast<float>(i);
+        Shape* row =
+            shape("Row", list, {-500, top - 150}, {500, top}, {1, 1, 1, 0.07f}, {1, 1, 1, 0.03f});
+        row->Radius = 34;
+        row->OutlineWidth = 3;
+        row->OutlineColor = {1, 1, 1, 0.15f};
+    }
+    shape("Header", canvas, {-540, 600}, {540, 960}, {0.16f, 0.14f, 0.31f, 1},
+          {0.15f, 0.12f, 0.29f, 1});
+    ui.Frames(2);
+    for (int frame = 0; frame < 4; ++frame) {
+        const float by = 7.0f * static_cast<float>(frame + 1);  // as the finger drags it
+        list->GetComponent<RectTransform>()->SetOffsets({-540, by - 960}, {540, by + 960});
+        ui.Frames(1);
+        EXPECT_TRUE(Repainted(renderer, 540, 1000)) << "the rows";
+        EXPECT_FALSE(Repainted(renderer, 540, 100)) << "the header, above the rows";
+        const SurfacePtr tracked = ui.driver.screen()->Capture();
+        renderer.SetChangeTracking(false);
+        renderer.DrawFrame();
+        renderer.SetChangeTracking(true);
+        const SurfacePtr whole = ui.driver.screen()->Capture();
+        ASSERT_TRUE(tracked && whole);
+        EXPECT_EQ(std::memcmp(tracked->pixels, whole->pixels,
+                              static_cast<size_t>(tracked->pitch) * tracked->h),
+                  0)
+            << "the repainted frame differs from one drawn whole";
+    }
+}
+
 }  // namespace
 }  // namespace platform
