@@ -62,22 +62,23 @@ SDL_Rect OpaqueCore(SDL_Surface* s) {
 // pixels as a dark seam. A pixel changed here stays see-through, so it is never taken as a
 // neighbour: the picture changed in place is the one a separate copy would be.
 void ColourEdges(SDL_Surface* s) {
+    auto seen = [](Uint32 pixel) { return (pixel >> 24) != 0; };
     for (int y = 0; y < s->h; ++y) {
         Uint32* row = PixelRow(s, y);
+        const Uint32* above = y > 0 ? PixelRow(s, y - 1) : nullptr;
+        const Uint32* below = y + 1 < s->h ? PixelRow(s, y + 1) : nullptr;
         for (int x = 0; x < s->w; ++x) {
-            if ((row[x] >> 24) != 0) {
+            if (seen(row[x])) {
                 continue;
             }
-            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= s->w || ny >= s->h) {
-                    continue;
-                }
-                const Uint32 near = PixelRow(s, ny)[nx];
-                if ((near >> 24) != 0) {
-                    row[x] = near & 0x00ffffffu;
-                    break;
-                }
+            // The neighbour to the left, the right, above, below: the first one seen.
+            const Uint32 near = x > 0 && seen(row[x - 1])            ? row[x - 1]
+                                : x + 1 < s->w && seen(row[x + 1])   ? row[x + 1]
+                                : above != nullptr && seen(above[x]) ? above[x]
+                                : below != nullptr && seen(below[x]) ? below[x]
+                                                                     : 0;
+            if (near != 0) {
+                row[x] = near & 0x00ffffffu;
             }
         }
     }
