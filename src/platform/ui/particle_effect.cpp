@@ -6,6 +6,8 @@
 #include "platform/anim/animation_system.h"
 #include "platform/core/object.h"
 #include "platform/core/runtime.h"
+#include "platform/render/picture.h"
+#include "platform/render/surface.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -85,11 +87,89 @@ void ParticleEffect::Update() {
     }
 }
 
+namespace {
+
+// Sparks larger than this many pixels across are drawn as triangles: copies kept of every size up
+// to it cost at most about 256 KB.
+constexpr int kLargestCopy = 128;
+
+}  // namespace
+
+ParticleEffect::Look ParticleEffect::LookOf(const Particle& p,
+                                            const ::platform::Material::Data& m) const {
+    const float t = std::clamp(p.age / Lifetime, 0.0f, 1.0f);
+    if (p.still) {
+        // The start's look throughout, faded in and out: no growing or shrinking either.
+        Look look{StartSize, StartColor * m.Color * drawColor()};
+        look.color.a *= StillFade(t);
+        return look;
+    }
+    return {StartSize + (EndSize - StartSize) * t,
+            ::platform::Color::Lerp(StartColor, EndColor, t) * m.Color * drawColor()};
+}
+
+const CachedTexture* ParticleEffect::CopyAt(DrawContext& context,
+                                            const ::platform::Picture& picture, int n) {
+    if (static_cast<int>(copies_.size()) <= n) {
+        copies_.resize(static_cast<size_t>(n) + 1);
+    }
+    std::unique_ptr<CachedTexture>& copy = copies_[static_cast<size_t>(n)];
+    if (!copy) {
+        copy = std::make_unique<CachedTexture>();
+    }
+    const uint64_t key = KeyHash().Add(&picture).Add(n).value();
+    if (!copy->Holds(context.renderer(), key)) {
+        SDL_Surface* source = picture.surface();
+        const SurfacePtr scaled =
+            source->w == n && source->h == n ? nullptr : ScaleSurface(source, n, n);
+        if (!copy->Set(context.renderer(), context.life(), scaled ? scaled.get() : source, key,
+                       false)) {
+            return nullptr;
+        }
+    }
+    return copy.get();
+}
+
+bool ParticleEffect::DrawCopies(DrawContext& context, const Affine& world,
+                                const ::platform::Material::Data& m) {
+    const float across = std::abs(world.a), down = std::abs(world.d);
+    if (m.Picture == nullptr || m.Picture->surface() == nullptr || world.b != 0 || world.c != 0 ||
+        std::abs(across - down) > 1e-4f * across) {
+        return false;
+    }
+    const float pixels = across * context.scale();  // output pixels per unit of size
+    if (std::max(StartSize, EndSize) * pixels > static_cast<float>(kLargestCopy)) {
+        return false;
+    }
+    for (const Particle& p : particles_) {
+        const Look look = LookOf(p, m);
+        const int n = static_cast<int>(std::lround(look.size * pixels));
+        const CachedTexture* copy = n > 0 ? CopyAt(context, *m.Picture, n) : nullptr;
+        if (copy == nullptr) {
+            continue;
+        }
+        const Vec2 centre = context.ToPixels(world.Apply(p.position));
+        const float half = static_cast<float>(n) * 0.5f;
+        Placement where;
+        where.box = {static_cast<int>(std::lround(centre.x - half)),
+                     static_cast<int>(std::lround(centre.y - half)), n, n};
+        where.centre = {static_cast<float>(where.box.x) + half,
+                        static_cast<float>(where.box.y) + half};
+        where.width = where.height = static_cast<float>(n);
+        context.Blit(*copy, where, look.color, m.Additive);
+    }
+    return true;
+}
+
 void ParticleEffect::Draw(DrawContext& context) {
     if (particles_.empty() || Material == nullptr) {
         return;
     }
     const Material::Data& m = Material->data();
+    const Affine world = object().WorldMatrix();
+    if (DrawCopies(context, world, m)) {
+        return;
+    }
     SDL_Texture* texture = nullptr;
     if (m.Picture != nullptr) {
         const uint64_t key = KeyHash().Add(m.Picture).value();
@@ -106,18 +186,9 @@ void ParticleEffect::Draw(DrawContext& context) {
     std::vector<SDL_Vertex>& vertices = vertices_;
     vertices.clear();
     for (const Particle& p : particles_) {
-        const float t = std::clamp(p.age / Lifetime, 0.0f, 1.0f);
-        float half = 0;
-        ::platform::Color c;
-        if (p.still) {
-            // The start's look throughout, faded in and out: no growing or shrinking either.
-            half = StartSize * 0.5f;
-            c = StartColor * m.Color * drawColor();
-            c.a *= StillFade(t);
-        } else {
-            half = (StartSize + (EndSize - StartSize) * t) * 0.5f;
-            c = ::platform::Color::Lerp(StartColor, EndColor, t) * m.Color * drawColor();
-        }
+        const Look look = LookOf(p, m);
+        const float half = look.size * 0.5f;
+        const ::platform::Color& c = look.color;
         const SDL_Color color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
         const float x0 = p.position.x - half, x1 = p.position.x + half;
         const float y0 = p.position.y - half, y1 = p.position.y + half;
@@ -126,8 +197,7 @@ void ParticleEffect::Draw(DrawContext& context) {
                                     {{x1, y1}, color, {1, 0}}, {{x0, y1}, color, {0, 0}}};
         vertices.insert(vertices.end(), quad, quad + 6);
     }
-    context.Triangles(texture, object().WorldMatrix(), vertices.data(),
-                      static_cast<int>(vertices.size()));
+    context.Triangles(texture, world, vertices.data(), static_cast<int>(vertices.size()));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/random.h"
@@ -14,7 +15,9 @@ namespace platform {
 // at once (a burst when two cards match). Each lives Lifetime seconds, starts at Speed in a
 // direction within Spread degrees of Direction, falls with Gravity, and goes from StartSize and
 // StartColor to EndSize and EndColor. Painted with the material's picture (sizes in canvas
-// units). Game time; its own seeded random source keeps runs repeatable.
+// units). Game time; its own seeded random source keeps runs repeatable. A spark is copied from
+// its picture made well at the whole pixel size it is drawn at (kept for each size), to the
+// nearest pixel; on a turned or squashed object sparks are drawn as textured triangles instead.
 //
 // With reduced motion (the player's choice, kept by the animation system) a spark of a burst
 // does not fly: it appears where its flight would have carried it, part way through its life,
@@ -60,11 +63,23 @@ class ParticleEffect : public Graphic {
     // How strongly a still spark shows at t, its part of its life: in, held, out.
     static float StillFade(float t);
     void Place(int count, bool still);
+    // Each spark's size and colour at its age.
+    struct Look {
+        float size = 0;
+        ::platform::Color color;
+    };
+    Look LookOf(const Particle& p, const ::platform::Material::Data& m) const;
+    // Draws each spark as a copy of its picture at its pixel size; false, having drawn nothing,
+    // when it cannot (a turned or squashed object, sparks too large to keep copies of).
+    bool DrawCopies(DrawContext& context, const Affine& world, const ::platform::Material::Data& m);
+    // The picture made well at n x n pixels, kept; null when it cannot be made.
+    const CachedTexture* CopyAt(DrawContext& context, const ::platform::Picture& picture, int n);
     std::vector<Particle> particles_;
     float carry_ = 0;
     Random random_{1};
     CachedTexture cache_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<std::unique_ptr<CachedTexture>> copies_;  // by pixel size
 };
 
 }  // namespace platform

@@ -149,6 +149,36 @@ void Renderer::Damage(const SDL_Rect& box) {
     }
 }
 
+namespace {
+
+// Takes off box what cover hides of it, where that leaves a rectangle (the cover spans it across
+// or top to bottom, from one side); false when it hides all of it.
+bool CutAway(SDL_Rect& box, const SDL_Rect& cover) {
+    const bool across = cover.x <= box.x && cover.x + cover.w >= box.x + box.w;
+    const bool down = cover.y <= box.y && cover.y + cover.h >= box.y + box.h;
+    if (across && down) {
+        return false;
+    }
+    // Along one axis: the box from start for size, the cover from c0 to c1 (not both ends).
+    auto cut = [](int& start, int& size, int c0, int c1) {
+        const int end = start + size;
+        if (c0 <= start && c1 > start) {  // its first part
+            start = c1;
+            size = end - c1;
+        } else if (c0 < end && c1 >= end) {  // its last part
+            size = c0 - start;
+        }
+    };
+    if (across) {
+        cut(box.y, box.h, cover.y, cover.y + cover.h);
+    } else if (down) {
+        cut(box.x, box.w, cover.x, cover.x + cover.w);
+    }
+    return box.w > 0 && box.h > 0;
+}
+
+}  // namespace
+
 bool Renderer::Hidden(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
                       uint32_t index, const SDL_Rect& box) {
     for (auto later = std::upper_bound(opaque.begin(), opaque.end(), index); later != opaque.end();
@@ -159,6 +189,21 @@ bool Renderer::Hidden(const std::vector<Record>& records, const std::vector<uint
         }
     }
     return false;
+}
+
+bool Renderer::Uncovered(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
+                         uint32_t index, SDL_Rect& box) {
+    // A graphic repainted whole or not at all is only left out when it is hidden entirely.
+    const bool cut = !records[index].whole;
+    for (auto later = std::upper_bound(opaque.begin(), opaque.end(), index); later != opaque.end();
+         ++later) {
+        for (const SDL_Rect& cover : records[*later].opaque) {
+            if (cut ? !CutAway(box, cover) : Contains(cover, box)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
@@ -241,11 +286,12 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
         }
     }
     // A change beneath what a later graphic paints opaquely, in the frame before and in this one,
-    // leaves the picture as it was: the card's sparkles under its body.
+    // leaves the picture as it was there: the card's sparkles under its body.
     for (const Change& change : changes_) {
-        if (change.before ? !Hidden(previous_, opaqueBefore_, change.index, change.box)
-                          : !Hidden(records_, opaque_, change.index, change.box)) {
-            Damage(change.box);
+        SDL_Rect box = change.box;
+        if (change.before ? Uncovered(previous_, opaqueBefore_, change.index, box)
+                          : Uncovered(records_, opaque_, change.index, box)) {
+            Damage(box);
         }
     }
 }
@@ -449,8 +495,9 @@ bool Renderer::RedrawOverBackdrop(std::span<const UiSystem::Batch> batches) {
     };
     // Not those that a later graphic paints over opaquely: the backdrop shows that one there.
     for (uint32_t i = 0; i < records_.size(); ++i) {
-        if (!records_[i].kept && !Hidden(records_, opaque_, i, records_[i].box)) {
-            afresh(records_[i].box);
+        SDL_Rect box = records_[i].box;
+        if (!records_[i].kept && Uncovered(records_, opaque_, i, box)) {
+            afresh(box);
         }
     }
     if (!compose) {

@@ -98,6 +98,11 @@ class Renderer : public FrameSystem {
     // there cannot show.
     static bool Hidden(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
                        uint32_t index, const SDL_Rect& box);
+    // What of a changed box of the graphic at index no graphic drawn later in the same frame
+    // paints opaquely: false when nothing is left, otherwise box is what is left (of a graphic
+    // repainted whole or not at all, all of it unless it is hidden).
+    static bool Uncovered(const std::vector<Record>& records, const std::vector<uint32_t>& opaque,
+                          uint32_t index, SDL_Rect& box);
     // Joins the changed places (at most mostAreas of them); false when they cover more than
     // mostShare of the output, where one full redraw costs less.
     bool FindDamage(size_t mostAreas, float mostShare);

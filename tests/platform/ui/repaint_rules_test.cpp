@@ -79,19 +79,22 @@ TEST(RepaintRules, OnlyThePlacesAChangeTouchesAreRepainted) {
 TEST(RepaintRules, AChangeBeneathWhatIsPaintedOpaquelyRepaintsNothing) {
     struct Case {
         const char* where;
-        Vec2 spot;        // the spot's centre on the canvas, the card's centre at 0, 0
-        float cardAlpha;  // the card's colour's alpha
-        bool picture;     // the card's rounded picture, or a plain fill of its rectangle
-        bool repainted;
+        Vec2 spot;         // the spot's centre on the canvas, the card's centre at 0, 0
+        float tall;        // half the spot's height (it is 20 wide)
+        float cardAlpha;   // the card's colour's alpha
+        bool picture;      // the card's rounded picture, or a plain fill of its rectangle
+        bool centre, top;  // whether the spot's centre and its top edge are repainted
     };
     const Case cases[] = {
-        {"under the middle", {0, 0}, 1, true, false},
-        {"under the middle of a plain fill", {0, 0}, 1, false, false},
+        {"under the middle", {0, 0}, 10, 1, true, false, false},
+        {"under the middle of a plain fill", {0, 0}, 10, 1, false, false, false},
         // Above the rows that are solid across the card, in the columns solid top to bottom.
-        {"under the top edge's middle", {0, 135}, 1, true, false},
-        {"under a rounded corner", {100, 140}, 1, true, true},
-        {"peeking out above", {0, 165}, 1, true, true},
-        {"under a card that lets it show through", {0, 0}, 0.5f, true, true},
+        {"under the top edge's middle", {0, 135}, 10, 1, true, false, false},
+        {"under a rounded corner", {100, 140}, 10, 1, true, true, true},
+        {"peeking out above", {0, 165}, 10, 1, true, true, true},
+        // Only the part above the card is repainted.
+        {"reaching out above", {0, 140}, 30, 1, true, false, true},
+        {"under a card that lets it show through", {0, 0}, 10, 0.5f, true, true, true},
     };
     for (const Case& c : cases) {
         Toolkit ui(true);
@@ -113,16 +116,17 @@ TEST(RepaintRules, AChangeBeneathWhatIsPaintedOpaquelyRepaintsNothing) {
         for (int frame = 0; frame < 4; ++frame) {
             // A pixel either way each frame, and the colour with it.
             const Vec2 at{c.spot.x + static_cast<float>(frame % 2), c.spot.y};
-            spotObject->GetComponent<RectTransform>()->SetOffsets(at - Vec2{10, 10},
-                                                                  at + Vec2{10, 10});
+            spotObject->GetComponent<RectTransform>()->SetOffsets(at - Vec2{10, c.tall},
+                                                                  at + Vec2{10, c.tall});
             spot->Color = {1, 1, 1, frame % 2 == 0 ? 1.0f : 0.9f};
             ui.Frames(1);
             if (frame < 2) {
                 continue;  // the first drawing, and the card's picture made at its size
             }
-            const SDL_Point place{540 + static_cast<int>(c.spot.x),
-                                  960 - static_cast<int>(c.spot.y)};
-            EXPECT_EQ(Repainted(renderer, place.x, place.y), c.repainted) << c.where;
+            const int x = 540 + static_cast<int>(c.spot.x), y = 960 - static_cast<int>(c.spot.y);
+            EXPECT_EQ(Repainted(renderer, x, y), c.centre) << c.where << ": its centre";
+            EXPECT_EQ(Repainted(renderer, x, y - static_cast<int>(c.tall) + 2), c.top)
+                << c.where << ": its top edge";
             const SurfacePtr tracked = ui.driver.screen()->Capture();
             renderer.SetChangeTracking(false);
             renderer.DrawFrame();
