@@ -61,14 +61,16 @@ class RoundedBox {
 };
 
 RoundedBox RoundedRect(float x, float y, float w, float h, float radius);
-// Any simple polygon (stars, arrows, triangles), points in order. Painted, only the pixels near
-// the box around its points are looked at.
+
+// Any simple polygon (stars, arrows, triangles), points in order. The helpers below look only at
+// the pixels near the box around its points.
 class PolygonShape {
   public:
     explicit PolygonShape(std::span<const Vec2> points);
     float operator()(Vec2 p) const;
-    // The rectangle of pixels further than `reach` from its points' box, left out (all of the
-    // surface when a point is not finite).
+    // The pixels of a surface within `reach` of its points' box, and a margin more: a mark that
+    // reaches no further from the outline leaves every other pixel as it was. All of the surface
+    // when a point is not finite.
     SDL_Rect Near(const SDL_Surface* surface, float reach) const;
 
   private:
@@ -92,6 +94,7 @@ void Shadow(SDL_Surface* surface, const Distance& shape, float softness, Color c
 void Fill(SDL_Surface* surface, const RoundedBox& box, const Paint& paint);
 void Stroke(SDL_Surface* surface, const RoundedBox& box, float width, const Paint& paint);
 void Shadow(SDL_Surface* surface, const RoundedBox& box, float softness, Color color);
+// The same for a polygon, looking only at the pixels near it.
 void Fill(SDL_Surface* surface, const PolygonShape& shape, const Paint& paint);
 void Stroke(SDL_Surface* surface, const PolygonShape& shape, float width, const Paint& paint);
 void Shadow(SDL_Surface* surface, const PolygonShape& shape, float softness, Color color);
