@@ -1,8 +1,11 @@
 #include "platform/render/draw_context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,36 +105,96 @@ SurfacePtr WithEdgeColours(SDL_Surface* s) {
 
 }  // namespace
 
+namespace {
+
+// The textures offered to others, by renderer, key and opaqueness: each entry is alive while a
+// holder has it.
+struct SharedKey {
+    SDL_Renderer* renderer;
+    uint64_t key;
+    bool opaque;
+    bool operator==(const SharedKey&) const = default;
+};
+struct SharedKeyHash {
+    size_t operator()(const SharedKey& k) const {
+        return static_cast<size_t>(KeyHash().Add(k.renderer).Add(k.key).Add(k.opaque).value());
+    }
+};
+// (A template only so that it may name the texture's private entry type.) Runtimes on threads of
+// their own each draw with their own renderer, but share this table.
+template <class Entry>
+std::unordered_map<SharedKey, Entry*, SharedKeyHash>& SharedTextures() {
+    static std::unordered_map<SharedKey, Entry*, SharedKeyHash> textures;
+    return textures;
+}
+std::mutex sharedTexturesLock;
+std::atomic<size_t> heldBytes{0};
+
+size_t BytesOf(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+}  // namespace
+
+size_t CachedTexture::HeldBytes() {
+    return heldBytes.load();
+}
+
+CachedTexture::Shared::~Shared() {
+    {
+        const std::lock_guard lock(sharedTexturesLock);
+        auto& textures = SharedTextures<Shared>();
+        const auto at = textures.find({renderer, key, opaque});
+        if (at != textures.end() && at->second == this) {
+            textures.erase(at);
+        }
+    }
+    if (texture != nullptr && !life.expired()) {
+        SDL_DestroyTexture(texture);
+    }
+    heldBytes -= BytesOf(width, height);
+}
+
 CachedTexture::~CachedTexture() {
     Clear();
 }
 
 bool CachedTexture::Holds(SDL_Renderer* renderer, uint64_t key) const {
-    return texture_ != nullptr && renderer == renderer_ && key == key_ && !life_.expired();
+    return shared_ && shared_->texture != nullptr && renderer == shared_->renderer &&
+           key == shared_->key && !shared_->life.expired();
 }
 
 void CachedTexture::Clear() {
     ClearTurned();
-    if (texture_ != nullptr && !life_.expired()) {
-        SDL_DestroyTexture(texture_);
+    shared_.reset();
+}
+
+bool CachedTexture::Share(SDL_Renderer* renderer, uint64_t key, bool opaque) {
+    Clear();
+    const std::lock_guard lock(sharedTexturesLock);
+    auto& textures = SharedTextures<Shared>();
+    const auto at = textures.find({renderer, key, opaque});
+    if (at == textures.end() || at->second->life.expired()) {
+        return false;
     }
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    width_ = height_ = 0;
+    // An entry is owned by its holders (it leaves the table as the last lets go): the table
+    // only points at it.
+    shared_ = at->second->shared_from_this();
+    return true;
 }
 
 bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
-                        SDL_Surface* pixels, uint64_t key, bool opaque) {
+                        SDL_Surface* pixels, uint64_t key, bool opaque, bool offer) {
     Clear();
     if (pixels == nullptr) {
         return false;
     }
     SurfacePtr edged = opaque ? nullptr : WithEdgeColours(pixels);
-    return Make(renderer, life, edged ? edged.get() : pixels, key, opaque);
+    return Make(renderer, life, edged ? edged.get() : pixels, key, opaque, offer);
 }
 
 bool CachedTexture::Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SurfacePtr pixels,
-                         uint64_t key, bool opaque) {
+                         uint64_t key, bool opaque, bool offer) {
     Clear();
     if (pixels == nullptr) {
         return false;
@@ -139,36 +202,48 @@ bool CachedTexture::Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life
     if (!opaque && pixels->format->format == kPixelFormat) {
         ColourEdges(pixels.get());
     }
-    return Make(renderer, life, pixels.get(), key, opaque);
+    return Make(renderer, life, pixels.get(), key, opaque, offer);
 }
 
 bool CachedTexture::Make(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
-                         SDL_Surface* pixels, uint64_t key, bool opaque) {
-    texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
-    if (texture_ == nullptr) {
+                         SDL_Surface* pixels, uint64_t key, bool opaque, bool offer) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (texture == nullptr) {
         return false;
     }
-    renderer_ = renderer;
-    life_ = life;
-    key_ = key;
-    width_ = pixels->w;
-    height_ = pixels->h;
-    opaque_ = opaque;
-    core_ = opaque ? SDL_Rect{} : OpaqueCore(pixels);
-    tall_ = core_.w > 0 ? OpaqueSpan(pixels, false) : SDL_Rect{};
+    auto made = std::make_shared<Shared>();
+    made->texture = texture;
+    made->renderer = renderer;
+    made->life = life;
+    made->key = key;
+    made->width = pixels->w;
+    made->height = pixels->h;
+    made->opaque = opaque;
+    made->core = opaque ? SDL_Rect{} : OpaqueCore(pixels);
+    made->tall = made->core.w > 0 ? OpaqueSpan(pixels, false) : SDL_Rect{};
+    heldBytes += BytesOf(made->width, made->height);
+    if (offer) {
+        const std::lock_guard lock(sharedTexturesLock);
+        SharedTextures<Shared>()[{renderer, key, opaque}] = made.get();
+    }
+    shared_ = std::move(made);
     return true;
 }
 
 void CachedTexture::ClearTurned() const {
-    if (turned_.texture != nullptr && !life_.expired()) {
-        SDL_DestroyTexture(turned_.texture);
+    if (turned_.texture != nullptr) {
+        if (shared_ && !shared_->life.expired()) {
+            SDL_DestroyTexture(turned_.texture);
+        }
+        heldBytes -= BytesOf(turned_.size.w, turned_.size.h);
     }
     turned_ = {};
 }
 
 SDL_Texture* CachedTexture::Turned(int width, int height, double angle, int flip,
                                    SDL_Rect& size) const {
-    if (texture_ == nullptr || life_.expired()) {
+    SDL_Texture* source = texture();
+    if (source == nullptr || shared_->life.expired()) {
         return nullptr;
     }
     if (turned_.texture != nullptr && turned_.width == width && turned_.height == height &&
@@ -181,35 +256,37 @@ SDL_Texture* CachedTexture::Turned(int width, int height, double angle, int flip
     const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
     const int w = static_cast<int>(std::ceil(width * c + height * s)) + 2;
     const int h = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+    SDL_Renderer* renderer = shared_->renderer;
     SDL_Texture* made =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (made == nullptr) {
         return nullptr;
     }
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, made) != 0) {
         SDL_DestroyTexture(made);
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureColorMod(texture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture_, 255);
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     // Turned pixels are sampled smoothly, so edges and digits stay clean at any angle.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    SDL_GetTextureScaleMode(texture_, &mode);
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    SDL_GetTextureScaleMode(source, &mode);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
     const SDL_FRect box{(static_cast<float>(w) - static_cast<float>(width)) / 2,
                         (static_cast<float>(h) - static_cast<float>(height)) / 2,
                         static_cast<float>(width), static_cast<float>(height)};
-    SDL_RenderCopyExF(renderer_, texture_, nullptr, &box, angle, nullptr,
+    SDL_RenderCopyExF(renderer, source, nullptr, &box, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureScaleMode(texture_, mode);
-    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureScaleMode(source, mode);
+    SDL_SetRenderTarget(renderer, target);
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     turned_ = {made, width, height, flip, angle, SDL_Rect{0, 0, w, h}};
+    heldBytes += BytesOf(w, h);
     size = turned_.size;
     return made;
 }
@@ -367,6 +444,9 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
     }
     const int flip =
         (where.flipX ? SDL_FLIP_HORIZONTAL : 0) | (where.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (where.upright) {
+        texture.ClearTurned();  // at rest again after a turn
+    }
     if (measuring()) {
         hash_.Add('B').Add(texture.key()).Add(t).Add(where.box).Add(where.centre);
         hash_.Add(where.width).Add(where.height).Add(where.angle).Add(where.upright);

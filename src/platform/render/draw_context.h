@@ -16,6 +16,8 @@ namespace platform {
 // A texture a graphic keeps between frames, made at the pixel size it is drawn at (a scaled
 // blended copy costs ten times an unscaled one in the software renderer). It belongs to one
 // renderer; when that renderer is gone the texture went with it and is simply made again.
+// A texture may be offered to others by key: graphics that draw the same content (cards of one
+// face at one size) hold one texture between them, kept while any of them holds it.
 class CachedTexture {
   public:
     CachedTexture() = default;
@@ -25,53 +27,67 @@ class CachedTexture {
 
     // Whether the texture holds the content with this key for this renderer.
     bool Holds(SDL_Renderer* renderer, uint64_t key) const;
-    // Replaces the content; false when the renderer cannot take it.
+    // Replaces the content; false when the renderer cannot take it. offer: others may share it.
     bool Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SDL_Surface* pixels,
-             uint64_t key, bool opaque);
+             uint64_t key, bool opaque, bool offer = false);
     // The same with a picture made for this texture alone, which it changes as it takes it
     // (instead of changing a copy: a full-screen picture is 8 MB).
     bool Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SurfacePtr pixels,
-              uint64_t key, bool opaque);
+              uint64_t key, bool opaque, bool offer = false);
+    // Takes the texture another holder offered with this key and opaqueness for this renderer;
+    // false, holding nothing, when there is none.
+    bool Share(SDL_Renderer* renderer, uint64_t key, bool opaque);
     void Clear();
-    SDL_Texture* texture() const { return texture_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool opaque() const { return opaque_; }
+    SDL_Texture* texture() const { return shared_ ? shared_->texture : nullptr; }
+    int width() const { return shared_ ? shared_->width : 0; }
+    int height() const { return shared_ ? shared_->height : 0; }
+    bool opaque() const { return shared_ && shared_->opaque; }
     // The key of the content it holds (what Set was given).
-    uint64_t key() const { return key_; }
+    uint64_t key() const { return shared_ ? shared_->key : 0; }
     // The largest rectangle around the centre with no see-through pixel (empty when small): it is
     // copied without blending, several times faster, and only the rim around it is blended.
-    const SDL_Rect& opaqueCore() const { return core_; }
+    const SDL_Rect& opaqueCore() const { return shared_ ? shared_->core : kNoRect; }
     // With a core, the largest such rectangle grown from the centre column instead (taller and
     // narrower where the corners are round): what is between the two is copied too.
-    const SDL_Rect& opaqueTall() const { return tall_; }
+    const SDL_Rect& opaqueTall() const { return shared_ ? shared_->tall : kNoRect; }
     // The texture turned by angle degrees at a pixel size, on a transparent rectangle that holds
-    // it, kept for the next frame: the software renderer would otherwise turn every pixel anew
-    // on each copy. Null when the renderer cannot make it.
+    // it, kept for the next frame (by this holder alone): the software renderer would otherwise
+    // turn every pixel anew on each copy. Null when the renderer cannot make it.
     SDL_Texture* Turned(int width, int height, double angle, int flip, SDL_Rect& size) const;
+    // Drops the turned copy (drawn upright again, it is not needed).
+    void ClearTurned() const;
+
+    // The bytes of pixels all kept textures hold at once, turned copies included, each shared
+    // texture counted once.
+    static size_t HeldBytes();
 
   private:
+    // One texture and what is known of it, destroyed with its last holder.
+    struct Shared : std::enable_shared_from_this<Shared> {
+        ~Shared();
+        SDL_Texture* texture = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::weak_ptr<void> life;
+        uint64_t key = 0;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        SDL_Rect core{};
+        SDL_Rect tall{};
+    };
     struct TurnedCopy {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0, flip = 0;
         double angle = 0;
         SDL_Rect size{};
     };
-    void ClearTurned() const;
     // Makes the texture of pixels whose see-through edges are coloured already (or opaque ones).
     bool Make(SDL_Renderer* renderer, const std::weak_ptr<void>& life, SDL_Surface* pixels,
-              uint64_t key, bool opaque);
+              uint64_t key, bool opaque, bool offer);
+    static constexpr SDL_Rect kNoRect{};
 
-    SDL_Texture* texture_ = nullptr;
-    mutable TurnedCopy turned_;  // a cache of what texture_ shows
-    SDL_Rect core_{};
-    SDL_Rect tall_{};
-    SDL_Renderer* renderer_ = nullptr;
-    std::weak_ptr<void> life_;
-    uint64_t key_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    bool opaque_ = false;
+    std::shared_ptr<Shared> shared_;
+    mutable TurnedCopy turned_;  // a cache of what the shared texture shows
 };
 
 // A 64-bit FNV-1a hash for cache keys.

@@ -81,8 +81,8 @@ bool ScaledCopy::Nearest(DrawContext& context, uint64_t recipe, Size size, bool 
     }
     if (standIn != nullptr && Stretch(standIn->w, standIn->h, size.width, size.height) < least) {
         const uint64_t key = KeyHash().Add('s').Add(recipe).Add(standIn->w).Add(standIn->h).value();
-        if (!standIn_.Holds(renderer, key)) {
-            standIn_.Set(renderer, context.life(), standIn, key, opaque);
+        if (!standIn_.Holds(renderer, key) && !standIn_.Share(renderer, key, opaque)) {
+            standIn_.Set(renderer, context.life(), standIn, key, opaque, true);
         }
         if (standIn_.texture() != nullptr) {
             best = {&standIn_, standIn->w, standIn->h, false};
@@ -151,14 +151,33 @@ void ScaledCopy::Banded(DrawContext& context, uint64_t recipe, Size size, bool o
     }
 }
 
+namespace {
+
+uint64_t GoodKey(uint64_t recipe, ScaledCopy::Size size) {
+    return KeyHash().Add(recipe).Add(size.width).Add(size.height).Add(size.detail).value();
+}
+
+}  // namespace
+
+bool ScaledCopy::ShareGood(DrawContext& context, uint64_t recipe, Size size, bool opaque) {
+    if (!good_.Share(context.renderer(), GoodKey(recipe, size), opaque)) {
+        return false;
+    }
+    goodRecipe_ = recipe;
+    goodSize_ = size;
+    standIn_.Clear();
+    making_.reset();  // a copy being made in bands is not needed either
+    chosen_ = {&good_, size.width, size.height, true};
+    return true;
+}
+
 void ScaledCopy::KeepGood(DrawContext& context, uint64_t recipe, Size size, SurfacePtr made,
                           SDL_Surface* standIn, bool opaque) {
-    const uint64_t key =
-        KeyHash().Add(recipe).Add(size.width).Add(size.height).Add(size.detail).value();
+    const uint64_t key = GoodKey(recipe, size);
     if (made) {
-        good_.Take(context.renderer(), context.life(), std::move(made), key, opaque);
+        good_.Take(context.renderer(), context.life(), std::move(made), key, opaque, true);
     } else {
-        good_.Set(context.renderer(), context.life(), standIn, key, opaque);
+        good_.Set(context.renderer(), context.life(), standIn, key, opaque, true);
     }
     goodRecipe_ = recipe;
     goodSize_ = size;

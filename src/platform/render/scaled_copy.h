@@ -49,14 +49,16 @@ class ScaledCopy {
     ScaledCopy& operator=(const ScaledCopy&) = delete;
 
     // The copy to draw a picture at a size. recipe: a key of everything the picture is made from
-    // but its size. make(width, height) returns the picture made well at
+    // but its size; graphics whose recipe, size and opaqueness agree share one good copy.
+    // make(width, height) returns the picture made well at
     // that size, or null when the stand-in already is exactly that; a stand-in (the picture's own
     // pixels, or null when there are none) may be stretched while no good copy is near. The copy
     // has no texture when nothing could be made.
     template <class Make>
     Copy At(DrawContext& context, uint64_t recipe, Size size, bool opaque, SDL_Surface* standIn,
             Make&& make) {
-        if (Choose(context, recipe, size, opaque, standIn)) {
+        if (Choose(context, recipe, size, opaque, standIn) &&
+            !ShareGood(context, recipe, size, opaque)) {
             KeepGood(context, recipe, size, make(size.width, size.height), standIn, opaque);
         }
         return chosen_;
@@ -68,7 +70,8 @@ class ScaledCopy {
     template <class MakeRows>
     Copy AtInSteps(DrawContext& context, uint64_t recipe, Size size, bool opaque,
                    SDL_Surface* standIn, MakeRows&& makeRows) {
-        if (Choose(context, recipe, size, opaque, standIn)) {
+        if (Choose(context, recipe, size, opaque, standIn) &&
+            !ShareGood(context, recipe, size, opaque)) {
             int top = 0, bottom = size.height;
             if (SDL_Surface* out = Band(context, recipe, size, opaque, standIn, &top, &bottom)) {
                 makeRows(out, top, bottom);
@@ -91,6 +94,9 @@ class ScaledCopy {
     // has to be made first.
     bool Choose(DrawContext& context, uint64_t recipe, Size size, bool opaque,
                 SDL_Surface* standIn);
+    // Takes the good copy another graphic keeps of the same picture at the same size; false when
+    // none does.
+    bool ShareGood(DrawContext& context, uint64_t recipe, Size size, bool opaque);
     // Keeps the picture made (or, when none was, the stand-in) as the good copy.
     void KeepGood(DrawContext& context, uint64_t recipe, Size size, SurfacePtr made,
                   SDL_Surface* standIn, bool opaque);

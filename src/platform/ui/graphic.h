@@ -50,6 +50,13 @@ class Graphic : public Component {
     };
     DrawnNote drawn;
 
+    // Hidden, it keeps no copy of its pixels: a screen or a dialog not shown holds no memory for
+    // them, and makes them again (or shares them with a graphic showing the same) when shown.
+    void OnDisable() override { DropCopies(); }
+
+  protected:
+    virtual void DropCopies() {}
+
   private:
     Sequence Fade(::platform::Color from, ::platform::Color to, float duration,
                   bool ignoreTimeScale);

@@ -31,6 +31,9 @@ class Image : public Graphic {
     Rect DrawnRect() const;
     void Draw(DrawContext& context) override;
 
+  protected:
+    void DropCopies() override { copies_.Clear(); }
+
   private:
     ScaledCopy copies_;
 };

@@ -35,7 +35,7 @@ void MeshRenderer::Draw(DrawContext& context) {
     }
     SDL_Surface* source = m.Picture->surface();
     const ScaledCopy::Copy copy =
-        copies_.At(context, KeyHash().Add(m.Picture).value(), {w, h}, false, source,
+        copies_.At(context, KeyHash().Add('M').Add(m.Picture).value(), {w, h}, false, source,
                    [source](int width, int height) { return ScaleSurface(source, width, height); });
     if (copy.texture == nullptr) {
         return;

@@ -21,6 +21,9 @@ class MeshRenderer : public Graphic {
     std::string MaterialName() { return Material ? Material->name() : std::string(); }
     void Draw(DrawContext& context) override;
 
+  protected:
+    void DropCopies() override { copies_.Clear(); }
+
   private:
     ScaledCopy copies_;
 };

@@ -53,6 +53,7 @@ void Shape::Draw(DrawContext& context) {
                                     .Add(Radius * px)
                                     .Add(OutlineWidth * px)
                                     .Add(ShadowSoftness * px)
+                                    .Add(ShadowOffset * px)
                                     .value()};
     const bool opaque = !shadow && Radius <= 0 && Top.a >= 1 && Bottom.a >= 1 &&
                         (OutlineWidth <= 0 || OutlineColor.a >= 1);

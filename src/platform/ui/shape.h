@@ -31,6 +31,9 @@ class Shape : public Graphic {
     void Draw(DrawContext& context) override;
     bool FillsRectOpaquely() const override;
 
+  protected:
+    void DropCopies() override { copies_.Clear(); }
+
   private:
     // Adds what the shape is made of (every field Make reads), in canvas units, to a hash.
     KeyHash& AddRecipe(KeyHash& hash) const;

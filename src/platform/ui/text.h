@@ -45,6 +45,7 @@ class Text : public Graphic {
     // The pixels of the text at a pixel size; a styled label adds its outline and shadow.
     virtual TextStyle StyleFor(int pixelSize, float pixelsPerUnit) const;
     virtual uint64_t StyleKey() const { return 0; }
+    void DropCopies() override { cache_.Clear(); }
 
   private:
     // The style of the text at this many pixels per unit; 0 pixels when too small to draw.
