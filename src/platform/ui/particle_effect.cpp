@@ -36,6 +36,8 @@ void ParticleEffect::Describe(ClassBuilder<ParticleEffect>& c) {
 void ParticleEffect::Awake() {
     RaycastTarget = false;
     random_.Seed(static_cast<uint64_t>(Seed));
+    // Room for as many sparks as it may hold, so placing them allocates nothing.
+    particles_.reserve(static_cast<size_t>(std::clamp(MaxParticles, 0, 1024)));
 }
 
 void ParticleEffect::Emit(int count) {
@@ -109,25 +111,34 @@ ParticleEffect::Look ParticleEffect::LookOf(const Particle& p,
 }
 
 const CachedTexture* ParticleEffect::CopyAt(DrawContext& context,
-                                            const ::platform::Picture& picture, int n) {
-    if (static_cast<int>(copies_.size()) <= n) {
-        copies_.resize(static_cast<size_t>(n) + 1);
-    }
-    std::unique_ptr<CachedTexture>& copy = copies_[static_cast<size_t>(n)];
-    if (!copy) {
-        copy = std::make_unique<CachedTexture>();
-    }
-    const uint64_t key = KeyHash().Add(&picture).Add(n).value();
-    if (!copy->Holds(context.renderer(), key)) {
+                                            const ::platform::Picture& picture, int n,
+                                            int largest) {
+    auto made = [&](int size) {
+        CachedTexture& copy = copies_[size];
+        const uint64_t key = KeyHash().Add(&picture).Add(size).value();
+        if (copy.Holds(context.renderer(), key)) {
+            return true;
+        }
         SDL_Surface* source = picture.surface();
         const SurfacePtr scaled =
-            source->w == n && source->h == n ? nullptr : ScaleSurface(source, n, n);
-        if (!copy->Set(context.renderer(), context.life(), scaled ? scaled.get() : source, key,
-                       false)) {
+            source->w == size && source->h == size ? nullptr : ScaleSurface(source, size, size);
+        return copy.Set(context.renderer(), context.life(), scaled ? scaled.get() : source, key,
+                        false);
+    };
+    if (n >= copyCount_ || !made(n)) {
+        // A larger size than before, another picture or another renderer: every size at once.
+        if (std::max(n, largest) >= copyCount_) {
+            copyCount_ = std::max(n, largest) + 1;
+            copies_ = std::make_unique<CachedTexture[]>(static_cast<size_t>(copyCount_));
+        }
+        for (int size = 1; size < copyCount_; ++size) {
+            made(size);
+        }
+        if (!made(n)) {
             return nullptr;
         }
     }
-    return copy.get();
+    return &copies_[n];
 }
 
 bool ParticleEffect::DrawCopies(DrawContext& context, const Affine& world,
@@ -138,13 +149,15 @@ bool ParticleEffect::DrawCopies(DrawContext& context, const Affine& world,
         return false;
     }
     const float pixels = across * context.scale();  // output pixels per unit of size
-    if (std::max(StartSize, EndSize) * pixels > static_cast<float>(kLargestCopy)) {
+    const float largest = std::max(StartSize, EndSize) * pixels;
+    if (largest > static_cast<float>(kLargestCopy)) {
         return false;
     }
     for (const Particle& p : particles_) {
         const Look look = LookOf(p, m);
         const int n = static_cast<int>(std::lround(look.size * pixels));
-        const CachedTexture* copy = n > 0 ? CopyAt(context, *m.Picture, n) : nullptr;
+        const CachedTexture* copy =
+            n > 0 ? CopyAt(context, *m.Picture, n, static_cast<int>(std::ceil(largest))) : nullptr;
         if (copy == nullptr) {
             continue;
         }

@@ -72,14 +72,17 @@ class ParticleEffect : public Graphic {
     // Draws each spark as a copy of its picture at its pixel size; false, having drawn nothing,
     // when it cannot (a turned or squashed object, sparks too large to keep copies of).
     bool DrawCopies(DrawContext& context, const Affine& world, const ::platform::Material::Data& m);
-    // The picture made well at n x n pixels, kept; null when it cannot be made.
-    const CachedTexture* CopyAt(DrawContext& context, const ::platform::Picture& picture, int n);
+    // The picture made well at n x n pixels, kept; null when it cannot be made. Copies of every
+    // size up to largest are made at once, so later frames make none.
+    const CachedTexture* CopyAt(DrawContext& context, const ::platform::Picture& picture, int n,
+                                int largest);
     std::vector<Particle> particles_;
     float carry_ = 0;
     Random random_{1};
     CachedTexture cache_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<std::unique_ptr<CachedTexture>> copies_;  // by pixel size
+    std::unique_ptr<CachedTexture[]> copies_;  // by pixel size
+    int copyCount_ = 0;
 };
 
 }  // namespace platform
