@@ -8,6 +8,10 @@
 #include <random>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/console_hooks.h"
 #include "cli/options.h"
 #include "frame/app_icon.h"
@@ -128,6 +132,13 @@ int RunFirstFrame(const Options& options, platform::Driver& driver,
 
 int main(int argc, char** argv) {
     const auto mainBegan = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+    // Pictures and textures (most of what the game holds) are each given pages of their own and
+    // returned when freed. The C library would otherwise raise this bound to the largest block
+    // freed so far (a full-screen picture, 8 MB) and serve later ones from its heap, which keeps
+    // the pages of every hole between them: 12 MiB more at the peak of a run that plays both games.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::string error;
     const std::optional<Options> parsed = ParseOptions(argc, argv, error);
     if (!parsed) {
