@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/blend.h"
+
 namespace platform {
 
 namespace {
@@ -101,6 +103,12 @@ SurfacePtr WithEdgeColours(SDL_Surface* s) {
     }
     ColourEdges(copy.get());
     return copy;
+}
+
+// Whether pixels of the renderer's textures and output can be read and written in memory.
+bool Software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 }  // namespace
@@ -207,12 +215,35 @@ bool CachedTexture::Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life
 
 bool CachedTexture::Make(SDL_Renderer* renderer, const std::weak_ptr<void>& life,
                          SDL_Surface* pixels, uint64_t key, bool opaque, bool offer) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_Texture* texture = nullptr;
+    void* readable = nullptr;
+    int pitch = 0;
+    if (kBlendsDirectly && !opaque && pixels->format->format == kPixelFormat &&
+        Software(renderer)) {
+        // A texture whose pixels can be read, so that they can be blended straight into the
+        // output; the software renderer keeps them as they are and hands them over unchanged.
+        texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, pixels->w,
+                                    pixels->h);
+        if (texture != nullptr &&
+            SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0 &&
+            SDL_LockTexture(texture, nullptr, &readable, &pitch) == 0) {
+            SDL_UnlockTexture(texture);
+        } else if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+            readable = nullptr;
+        }
+    }
+    if (texture == nullptr) {
+        texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    }
     if (texture == nullptr) {
         return false;
     }
     auto made = std::make_shared<Shared>();
     made->texture = texture;
+    made->pixels = static_cast<const Uint32*>(readable);
+    made->pitch = pitch;
     made->renderer = renderer;
     made->life = life;
     made->key = key;
@@ -482,6 +513,13 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
         }
         return;
     }
+    if (output != nullptr && texture.pixels() != nullptr && where.upright && flip == 0 &&
+        !additive && Byte(a) == 255 && Byte(tint.r) == 255 && Byte(tint.g) == 255 &&
+        Byte(tint.b) == 255 && where.box.w == texture.width() && where.box.h == texture.height() &&
+        output->format->format == kPixelFormat && SDL_GetRenderTarget(renderer_) == nullptr) {
+        BlendInto(texture, where.box);
+        return;
+    }
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(t, Byte(a));
     // Opaque pixels at full alpha are copied straight, the renderer's fastest path.
@@ -549,6 +587,28 @@ void DrawContext::Blit(const CachedTexture& texture, const Placement& where, Col
                         where.width, where.height};
     SDL_RenderCopyExF(renderer_, t, nullptr, &box, where.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawContext::BlendInto(const CachedTexture& texture, const SDL_Rect& box) {
+    SDL_Rect area{0, 0, output->w, output->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        SDL_IntersectRect(&area, &clip, &area);
+    }
+    SDL_Rect drawn;
+    if (!SDL_IntersectRect(&box, &area, &drawn)) {
+        return;
+    }
+    // What the renderer was asked to draw before lies beneath.
+    SDL_RenderFlush(renderer_);
+    for (int y = drawn.y; y < drawn.y + drawn.h; ++y) {
+        const Uint32* from =
+            reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(texture.pixels()) +
+                                            static_cast<ptrdiff_t>(y - box.y) * texture.pitch()) +
+            (drawn.x - box.x);
+        BlendRow(from, PixelRow(output, y) + drawn.x, drawn.w);
+    }
 }
 
 void DrawContext::Triangles(SDL_Texture* texture, const Affine& world, SDL_Vertex* vertices,

@@ -42,6 +42,10 @@ class CachedTexture {
     int width() const { return shared_ ? shared_->width : 0; }
     int height() const { return shared_ ? shared_->height : 0; }
     bool opaque() const { return shared_ && shared_->opaque; }
+    // The see-through picture's own pixels, rows pitch bytes apart, where the renderer lets them
+    // be read (its software textures); null otherwise.
+    const Uint32* pixels() const { return shared_ ? shared_->pixels : nullptr; }
+    int pitch() const { return shared_ ? shared_->pitch : 0; }
     // The key of the content it holds (what Set was given).
     uint64_t key() const { return shared_ ? shared_->key : 0; }
     // The largest rectangle around the centre with no see-through pixel (empty when small): it is
@@ -66,6 +70,8 @@ class CachedTexture {
     struct Shared : std::enable_shared_from_this<Shared> {
         ~Shared();
         SDL_Texture* texture = nullptr;
+        const Uint32* pixels = nullptr;
+        int pitch = 0;
         SDL_Renderer* renderer = nullptr;
         std::weak_ptr<void> life;
         uint64_t key = 0;
@@ -154,6 +160,9 @@ class DrawContext {
     int stretched = 0;
     // Null: what is made is made anew on every run.
     PictureCache* pictures = nullptr;
+    // The surface the renderer draws into, when see-through pictures copied at their size may be
+    // blended straight into it (far faster than the software renderer's blend, the same bytes).
+    SDL_Surface* output = nullptr;
 
     // A canvas point to output pixels (y down).
     Vec2 ToPixels(Vec2 canvas) const {
@@ -190,6 +199,8 @@ class DrawContext {
   private:
     void Cover(SDL_Rect box, bool whole);
     void Opaque(const SDL_Rect& box);
+    // Blends the texture's pixels into output at box (their own size), within the clip.
+    void BlendInto(const CachedTexture& texture, const SDL_Rect& box);
 
     SDL_Renderer* renderer_;
     std::weak_ptr<void> life_;

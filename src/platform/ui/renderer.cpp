@@ -447,6 +447,7 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
         context.frame = frame_;
         context.afterDrawnFrame = afterDrawnFrame_;
         context.pictures = &pictures_;
+        context.output = screen_.surface();
         for (const UiSystem::DrawItem& item : batch.items) {
             const Record& record = records_[index++];
             SDL_Rect shown;
@@ -604,6 +605,7 @@ void Renderer::PaintFrom(std::span<const UiSystem::Batch> batches, const SDL_Rec
         context.frame = frame_;
         context.afterDrawnFrame = afterDrawnFrame_;
         context.pictures = &pictures_;
+        context.output = screen_.surface();
         for (const UiSystem::DrawItem& item : batch.items) {
             const size_t at = index++;
             if (at >= from && item.alpha > 0 && SDL_HasIntersection(&records_[at].box, &area)) {
