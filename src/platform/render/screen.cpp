@@ -79,7 +79,27 @@ WindowRect PlaceWindow(const ScreenOptions& options) {
             options.width, options.height};
 }
 
+// A frame over zeroed pages of its own, which the system gives it only as they are first
+// written: a headless frame that nobody draws holds no memory (8 MB at 1080 x 1920).
+SurfacePtr UntouchedFrame(int width, int height, void*& pixels) {
+    pixels = std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, kPixelFormat));
+    if (!s) {
+        std::free(pixels);
+        pixels = nullptr;
+    }
+    return s;
+}
+
 }  // namespace
+
+void Screen::FreePixels::operator()(void* p) const {
+    std::free(p);
+}
 
 std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* error) {
     std::unique_ptr<Screen> screen(new Screen());
@@ -92,7 +112,9 @@ std::unique_ptr<Screen> Screen::Open(const ScreenOptions& options, std::string* 
     };
     if (options.headless) {
         // No video driver: the software renderer draws into a surface of our own.
-        screen->target_ = NewSurface(options.width, options.height);
+        void* pixels = nullptr;
+        screen->target_ = UntouchedFrame(options.width, options.height, pixels);
+        screen->pixels_.reset(pixels);
         if (!screen->target_) {
             return fail("no off-screen surface of that size");
         }
@@ -216,7 +238,9 @@ bool Screen::Resize(int width, int height) {
     if (width == width_ && height == height_) {
         return true;
     }
-    SurfacePtr target = NewSurface(width, height);
+    void* made = nullptr;
+    SurfacePtr target = UntouchedFrame(width, height, made);
+    std::unique_ptr<void, FreePixels> pixels(made);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr;
     if (renderer == nullptr) {
         return false;
@@ -225,6 +249,7 @@ bool Screen::Resize(int width, int height) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = renderer;
     target_ = std::move(target);
+    pixels_ = std::move(pixels);
     options_.width = width;
     options_.height = height;
     Measure();

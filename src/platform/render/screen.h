@@ -88,8 +88,12 @@ class Screen {
     ScreenOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SurfacePtr target_;  // headless
-    SurfacePtr kept_;    // CaptureKept's picture
+    struct FreePixels {
+        void operator()(void* p) const;
+    };
+    std::unique_ptr<void, FreePixels> pixels_;  // headless: the pixels of target_
+    SurfacePtr target_;                         // headless
+    SurfacePtr kept_;                           // CaptureKept's picture
     std::shared_ptr<void> life_;
     bool videoStarted_ = false;
     WindowRect windowed_;  // the window out of fullscreen, kept while fullscreen
