@@ -81,6 +81,11 @@ void ParticleEffect::Update() {
         p.position = p.position + p.velocity * dt;
     }
     std::erase_if(particles_, [&](const Particle& p) { return p.age >= Lifetime; });
+    if (particles_.empty() && !Playing && copyCount_ > 0) {
+        // A burst is over: its copies are made again for the next one rather than kept.
+        copies_.reset();
+        copyCount_ = 0;
+    }
     if (Playing && Rate > 0) {
         carry_ += Rate * dt;
         const int n = static_cast<int>(carry_);

@@ -16,8 +16,9 @@ namespace platform {
 // direction within Spread degrees of Direction, falls with Gravity, and goes from StartSize and
 // StartColor to EndSize and EndColor. Painted with the material's picture (sizes in canvas
 // units). Game time; its own seeded random source keeps runs repeatable. A spark is copied from
-// its picture made well at the whole pixel size it is drawn at (kept for each size), to the
-// nearest pixel; on a turned or squashed object sparks are drawn as textured triangles instead.
+// its picture made well at the whole pixel size it is drawn at (kept for each size while it plays
+// or sparks are left), to the nearest pixel; on a turned or squashed object sparks are drawn as
+// textured triangles instead.
 //
 // With reduced motion (the player's choice, kept by the animation system) a spark of a burst
 // does not fly: it appears where its flight would have carried it, part way through its life,
