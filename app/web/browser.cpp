@@ -1,6 +1,7 @@
 #include "web/browser.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -109,6 +110,11 @@ void RunInBrowser(platform::Driver& driver, platform::Preferences* prefs) {
         page.changed = prefs->changed().Subscribe(&PrefChanged);
         page.cleared = prefs->cleared().Subscribe(&Persist);
     }
+    // The first local time asked for reads the time zone from the browser: asked here, not in the
+    // frame of the first achievement, where it cost about 2 ms.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
     page.lastMs = emscripten_get_now();
     MAIN_THREAD_EM_ASM({
         if (Module.halvornStarted)

@@ -35,8 +35,11 @@ void DesktopVibrator::Rumble(int64_t milliseconds) {
     ++requests_;
     lastRumbleMs_ = milliseconds;
     if (!opened_) {
-        // Looked for once: a controller plugged in later is found when the game restarts.
+        // Looked for once: a controller plugged in later is found when the game restarts. In a
+        // browser SDL cannot make one rumble, and looking cost the first vibration's frame about
+        // 2 ms: it does not look there.
         opened_ = true;
+#ifndef __EMSCRIPTEN__
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
             for (int i = 0; i < SDL_NumJoysticks() && controller_ == nullptr; ++i) {
                 if (SDL_IsGameController(i)) {
@@ -44,6 +47,7 @@ void DesktopVibrator::Rumble(int64_t milliseconds) {
                 }
             }
         }
+#endif
     }
     if (controller_ != nullptr) {
         const Uint32 ms = static_cast<Uint32>(std::clamp<int64_t>(milliseconds, 0, 60000));
