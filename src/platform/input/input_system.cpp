@@ -163,7 +163,8 @@ void InputSystem::BeginFrame(Runtime&) {
     keysDown_.clear();
     wheel_.reset();
 
-    std::vector<Pending> later;
+    std::vector<Pending>& later = later_;
+    later.clear();
     std::set<int> changed;   // touches that already changed phase this frame
     std::set<int> deferred;  // touches with an event waiting: the rest of theirs waits too
     for (const Pending& p : queue_) {
@@ -220,7 +221,9 @@ void InputSystem::BeginFrame(Runtime&) {
                 break;
         }
     }
-    queue_ = std::move(later);
+    // The two lists trade places, each keeping its room: a finger moving every frame allocates
+    // nothing.
+    std::swap(queue_, later_);
 }
 
 void InputSystem::SceneUnloading(Runtime&) {

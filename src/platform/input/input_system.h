@@ -87,6 +87,7 @@ class InputSystem : public FrameSystem {
 
     Runtime& runtime_;
     std::vector<Pending> queue_;
+    std::vector<Pending> later_;  // what waits for the frame after, gathered in BeginFrame
     std::vector<Touch> touches_;
     std::set<Key> keysDown_;
     std::map<std::pair<int64_t, int64_t>, int> fingers_;  // SDL touch and finger ids to ours
