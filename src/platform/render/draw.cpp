@@ -88,22 +88,6 @@ Distance Union(Distance a, Distance b) {
 
 namespace {
 
-// Straight-alpha "over": the paint at this coverage on top of the pixel.
-Uint32 Over(Uint32 dst, Color src, float coverage) {
-    const float sa = src.a * coverage;
-    if (sa <= 0) {
-        return dst;
-    }
-    if (sa == 1) {
-        // What the blend below gives exactly: the paint, opaque, whatever was beneath.
-        return PackPixel({src.r, src.g, src.b, 1});
-    }
-    const Color d = UnpackPixel(dst);
-    const float oa = sa + d.a * (1 - sa);
-    auto mix = [&](float s, float dc) { return (s * sa + dc * d.a * (1 - sa)) / oa; };
-    return PackPixel({mix(src.r, d.r), mix(src.g, d.g), mix(src.b, d.b), oa});
-}
-
 // Over, remembering its last answer: a run of one colour beneath one paint is blended once.
 class Blender {
   public:
@@ -360,6 +344,21 @@ void Shadow(SDL_Surface* surface, const RoundedBox& box, float softness, Color c
 }  // namespace platform::draw
 
 namespace platform::draw {
+
+Uint32 Over(Uint32 dst, Color src, float coverage) {
+    const float sa = src.a * coverage;
+    if (sa <= 0) {
+        return dst;
+    }
+    if (sa == 1) {
+        // What the blend below gives exactly: the paint, opaque, whatever was beneath.
+        return PackPixel({src.r, src.g, src.b, 1});
+    }
+    const Color d = UnpackPixel(dst);
+    const float oa = sa + d.a * (1 - sa);
+    auto mix = [&](float s, float dc) { return (s * sa + dc * d.a * (1 - sa)) / oa; };
+    return PackPixel({mix(src.r, d.r), mix(src.g, d.g), mix(src.b, d.b), oa});
+}
 
 void Blend(SDL_Surface* target, SDL_Surface* source, int x, int y, Color tint) {
     if (target == nullptr || source == nullptr) {

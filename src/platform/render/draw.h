@@ -106,5 +106,7 @@ namespace platform::draw {
 // Composites a whole surface over another at (x, y), its colours multiplied by a tint
 // (straight alpha on both sides, unlike SDL's blitter, so see-through targets keep clean edges).
 void Blend(SDL_Surface* target, SDL_Surface* source, int x, int y, Color tint);
+// Straight-alpha "over": the paint at this coverage on top of a pixel in kPixelFormat.
+Uint32 Over(Uint32 dst, Color src, float coverage);
 
 }  // namespace platform::draw

@@ -15,15 +15,26 @@ namespace platform {
 
 namespace {
 
+// Pixels of kPixelFormat at a stride (in pixels), as a surface or a kept buffer holds them.
+struct PixelBlock {
+    Uint32* pixels;
+    int stride;
+    int w;
+    int h;
+    Uint32* Row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
+};
+
+PixelBlock BlockOf(SDL_Surface* s) {
+    return {static_cast<Uint32*>(s->pixels), s->pitch / 4, s->w, s->h};
+}
+
 // The largest rectangle of opaque pixels around the centre found by growing its centre row
 // sideways and then the span up and down (wide), or its centre column up and down and then the
 // span sideways (tall). A rounded rectangle is the two together, a cross.
-SDL_Rect OpaqueSpan(SDL_Surface* s, bool wide) {
+SDL_Rect OpaqueSpan(const PixelBlock& s, bool wide) {
     // a along the axis grown first (x when wide), b across it.
-    auto opaque = [&](int a, int b) {
-        return (PixelRow(s, wide ? b : a)[wide ? a : b] >> 24) == 255;
-    };
-    const int along = wide ? s->w : s->h, across = wide ? s->h : s->w;
+    auto opaque = [&](int a, int b) { return (s.Row(wide ? b : a)[wide ? a : b] >> 24) == 255; };
+    const int along = wide ? s.w : s.h, across = wide ? s.h : s.w;
     const int ca = along / 2, cb = across / 2;
     if (!opaque(ca, cb)) {
         return {};
@@ -53,32 +64,32 @@ SDL_Rect OpaqueSpan(SDL_Surface* s, bool wide) {
     return wide ? SDL_Rect{a0, b0, a1 - a0, b1 - b0} : SDL_Rect{b0, a0, b1 - b0, a1 - a0};
 }
 
-SDL_Rect OpaqueCore(SDL_Surface* s) {
-    if (s->format->format != kPixelFormat || s->w < 16 || s->h < 16) {
+SDL_Rect OpaqueCore(const PixelBlock& s) {
+    if (s.w < 16 || s.h < 16) {
         return {};
     }
     const SDL_Rect core = OpaqueSpan(s, true);
     // Five copies instead of one only pay off when most of the picture is solid.
-    return core.w * core.h * 2 > s->w * s->h ? core : SDL_Rect{};
+    return core.w * core.h * 2 > s.w * s.h ? core : SDL_Rect{};
 }
 
 // See-through pixels next to visible ones take their neighbour's colour (still see-through): a
 // turned copy samples smoothly across the edge, and would otherwise mix in the black of the empty
 // pixels as a dark seam. A pixel changed here stays see-through, so it is never taken as a
 // neighbour: the picture changed in place is the one a separate copy would be.
-void ColourEdges(SDL_Surface* s) {
+void ColourEdges(const PixelBlock& s) {
     auto seen = [](Uint32 pixel) { return (pixel >> 24) != 0; };
-    for (int y = 0; y < s->h; ++y) {
-        Uint32* row = PixelRow(s, y);
-        const Uint32* above = y > 0 ? PixelRow(s, y - 1) : nullptr;
-        const Uint32* below = y + 1 < s->h ? PixelRow(s, y + 1) : nullptr;
-        for (int x = 0; x < s->w; ++x) {
+    for (int y = 0; y < s.h; ++y) {
+        Uint32* row = s.Row(y);
+        const Uint32* above = y > 0 ? s.Row(y - 1) : nullptr;
+        const Uint32* below = y + 1 < s.h ? s.Row(y + 1) : nullptr;
+        for (int x = 0; x < s.w; ++x) {
             if (seen(row[x])) {
                 continue;
             }
             // The neighbour to the left, the right, above, below: the first one seen.
             const Uint32 near = x > 0 && seen(row[x - 1])            ? row[x - 1]
-                                : x + 1 < s->w && seen(row[x + 1])   ? row[x + 1]
+                                : x + 1 < s.w && seen(row[x + 1])    ? row[x + 1]
                                 : above != nullptr && seen(above[x]) ? above[x]
                                 : below != nullptr && seen(below[x]) ? below[x]
                                                                      : 0;
@@ -101,7 +112,7 @@ SurfacePtr WithEdgeColours(SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
         std::copy_n(PixelRow(s, y), s->w, PixelRow(copy.get(), y));
     }
-    ColourEdges(copy.get());
+    ColourEdges(BlockOf(copy.get()));
     return copy;
 }
 
@@ -208,7 +219,7 @@ bool CachedTexture::Take(SDL_Renderer* renderer, const std::weak_ptr<void>& life
         return false;
     }
     if (!opaque && pixels->format->format == kPixelFormat) {
-        ColourEdges(pixels.get());
+        ColourEdges(BlockOf(pixels.get()));
     }
     return Make(renderer, life, pixels.get(), key, opaque, offer);
 }
@@ -250,14 +261,57 @@ bool CachedTexture::Make(SDL_Renderer* renderer, const std::weak_ptr<void>& life
     made->width = pixels->w;
     made->height = pixels->h;
     made->opaque = opaque;
-    made->core = opaque ? SDL_Rect{} : OpaqueCore(pixels);
-    made->tall = made->core.w > 0 ? OpaqueSpan(pixels, false) : SDL_Rect{};
+    const bool usual = pixels->format->format == kPixelFormat;
+    made->core = opaque || !usual ? SDL_Rect{} : OpaqueCore(BlockOf(pixels));
+    made->tall = made->core.w > 0 ? OpaqueSpan(BlockOf(pixels), false) : SDL_Rect{};
     heldBytes += BytesOf(made->width, made->height);
     if (offer) {
         const std::lock_guard lock(sharedTexturesLock);
         SharedTextures<Shared>()[{renderer, key, opaque}] = made.get();
+        made->offered = true;
     }
     shared_ = std::move(made);
+    return true;
+}
+
+bool CachedTexture::Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life, Uint32* pixels,
+                        int pitch, int width, int height, uint64_t key) {
+    const PixelBlock block{pixels, pitch / 4, width, height};
+    // Written over only when this holder alone has it and nobody could look it up by its key.
+    const bool reuse = shared_ && shared_.use_count() == 1 && !shared_->offered &&
+                       shared_->texture != nullptr && renderer == shared_->renderer &&
+                       !shared_->life.expired() && width == shared_->width &&
+                       height == shared_->height && !shared_->opaque;
+    if (reuse) {
+        ClearTurned();
+    } else {
+        Clear();
+        if (pixels == nullptr || width <= 0 || height <= 0) {
+            return false;
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (texture == nullptr) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        auto made = std::make_shared<Shared>();
+        made->texture = texture;
+        made->renderer = renderer;
+        made->life = life;
+        made->width = width;
+        made->height = height;
+        heldBytes += BytesOf(width, height);
+        shared_ = std::move(made);
+    }
+    ColourEdges(block);
+    if (SDL_UpdateTexture(shared_->texture, nullptr, pixels, pitch) != 0) {
+        Clear();
+        return false;
+    }
+    shared_->key = key;
+    shared_->core = OpaqueCore(block);
+    shared_->tall = shared_->core.w > 0 ? OpaqueSpan(block, false) : SDL_Rect{};
     return true;
 }
 

@@ -37,6 +37,11 @@ class CachedTexture {
     // Takes the texture another holder offered with this key and opaqueness for this renderer;
     // false, holding nothing, when there is none.
     bool Share(SDL_Renderer* renderer, uint64_t key, bool opaque);
+    // The same from see-through pixels in kPixelFormat, rows `pitch` bytes apart, whose edges are
+    // coloured in place: a texture of the same size held by this holder alone is written over,
+    // not made again. Never offered.
+    bool Set(SDL_Renderer* renderer, const std::weak_ptr<void>& life, Uint32* pixels, int pitch,
+             int width, int height, uint64_t key);
     void Clear();
     SDL_Texture* texture() const { return shared_ ? shared_->texture : nullptr; }
     int width() const { return shared_ ? shared_->width : 0; }
@@ -78,6 +83,7 @@ class CachedTexture {
         int width = 0;
         int height = 0;
         bool opaque = false;
+        bool offered = false;  // others may look it up by its key
         SDL_Rect core{};
         SDL_Rect tall{};
     };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/asset_file.h"
@@ -45,33 +47,89 @@ constexpr size_t kMostOpen = 12;
 
 struct Cache {
     struct Open {
+        std::string file;
+        int size = 0;
         TTF_Font* font = nullptr;
         uint64_t used = 0;  // when it was last asked for
+        // By rim width; the letters themselves first.
+        std::vector<std::pair<int, std::unique_ptr<GlyphSet>>> glyphs;
     };
-    std::map<std::pair<std::string, int>, Open> open;
+    std::vector<Open> open;
     uint64_t asked = 0;
-    Cache() { TTF_Init(); }
+    Cache() {
+        TTF_Init();
+        open.reserve(kMostOpen + 1);
+    }
     ~Cache() {
-        for (auto& [key, entry] : open) {
+        for (Open& entry : open) {
+            entry.glyphs.clear();
             TTF_CloseFont(entry.font);
         }
         TTF_Quit();
     }
+    Open* Find(std::string_view file, int size) {
+        for (Open& entry : open) {
+            if (entry.size == size && entry.file == file) {
+                entry.used = ++asked;
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
     // Closes the font asked for least recently.
     void CloseOldest() {
-        auto oldest = std::min_element(open.begin(), open.end(), [](const auto& a, const auto& b) {
-            return a.second.used < b.second.used;
-        });
+        auto oldest = std::min_element(
+            open.begin(), open.end(), [](const Open& a, const Open& b) { return a.used < b.used; });
         if (oldest != open.end()) {
-            TTF_CloseFont(oldest->second.font);
+            oldest->glyphs.clear();
+            TTF_CloseFont(oldest->font);
             open.erase(oldest);
         }
+    }
+    size_t GlyphBytes() const {
+        size_t bytes = 0;
+        for (const Open& entry : open) {
+            for (const auto& [outline, set] : entry.glyphs) {
+                bytes += set->bytes();
+            }
+        }
+        return bytes;
     }
 };
 
 Cache& TheCache() {
     static Cache cache;
     return cache;
+}
+
+Cache::Open* OpenFace(std::string_view file, int pixelSize) {
+    Cache& cache = TheCache();
+    const int size = pixelSize < 1 ? 1 : pixelSize;
+    const std::string_view name = file.empty() ? std::string_view(DefaultFile()) : file;
+    if (Cache::Open* found = cache.Find(name, size)) {
+        return found;
+    }
+    if (cache.open.size() >= kMostOpen) {
+        cache.CloseOldest();
+    }
+    const std::string path(name);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    if (font == nullptr && path != DefaultFile()) {
+        log::Warning("font " + path + " cannot be opened: " + TTF_GetError());
+        return OpenFace(DefaultFile(), size);
+    }
+    if (font != nullptr) {
+        // Full hinting changes glyph shapes with the size; light hinting keeps texts steady
+        // while a scale animation runs.
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    Cache::Open entry;
+    entry.file = path;
+    entry.size = size;
+    entry.font = font;
+    entry.used = ++cache.asked;
+    cache.open.push_back(std::move(entry));
+    return &cache.open.back();
 }
 
 }  // namespace
@@ -81,33 +139,38 @@ const std::string& DefaultFile() {
     return file;
 }
 
-TTF_Font* Get(const std::string& file, int pixelSize) {
+TTF_Font* Get(std::string_view file, int pixelSize) {
+    return OpenFace(file, pixelSize)->font;
+}
+
+GlyphSet* Glyphs(std::string_view file, int pixelSize, int outline) {
+    Cache::Open* face = OpenFace(file, pixelSize);
+    if (face->font == nullptr) {
+        return nullptr;
+    }
+    for (auto& [width, set] : face->glyphs) {
+        if (width == outline) {
+            return set.get();
+        }
+    }
     Cache& cache = TheCache();
-    const int size = pixelSize < 1 ? 1 : pixelSize;
-    const auto key = std::make_pair(file.empty() ? DefaultFile() : file, size);
-    if (auto it = cache.open.find(key); it != cache.open.end()) {
-        it->second.used = ++cache.asked;
-        return it->second.font;
+    if (cache.GlyphBytes() > kGlyphBudget) {
+        for (Cache::Open& other : cache.open) {
+            if (&other != face) {
+                other.glyphs.clear();
+            }
+        }
     }
-    if (cache.open.size() >= kMostOpen) {
-        cache.CloseOldest();
-    }
-    TTF_Font* font = TTF_OpenFont(key.first.c_str(), size);
-    if (font == nullptr && key.first != DefaultFile()) {
-        log::Warning("font " + key.first + " cannot be opened: " + TTF_GetError());
-        return Get(DefaultFile(), size);
-    }
-    if (font != nullptr) {
-        // Full hinting changes glyph shapes with the size; light hinting keeps texts steady
-        // while a scale animation runs.
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    }
-    cache.open[key] = {font, ++cache.asked};
-    return font;
+    face->glyphs.emplace_back(outline, std::make_unique<GlyphSet>(face->font, outline));
+    return face->glyphs.back().second.get();
 }
 
 size_t OpenCount() {
     return TheCache().open.size();
+}
+
+size_t GlyphBytes() {
+    return TheCache().GlyphBytes();
 }
 
 }  // namespace fonts

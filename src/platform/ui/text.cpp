@@ -21,7 +21,7 @@ void Text::Describe(ClassBuilder<platform::Text>& c) {
 
 TextStyle Text::StyleFor(int pixelSize, float) const {
     TextStyle style;
-    style.fontFile = Font ? Font->file() : std::string();
+    style.fontFile = Font ? std::string_view(Font->file()) : std::string_view();
     style.pixelSize = pixelSize;
     style.alignX = Alignment::Parse(Alignment).x;
     return style;
@@ -57,10 +57,9 @@ Vec2 Text::MeasuredSize(float pixelsPerUnit) {
                              .Add(pixelsPerUnit)
                              .value();
     if (key != measuredKey_) {
-        SurfacePtr pixels = RenderText(Content, style);
-        measured_ = pixels ? Vec2{static_cast<float>(pixels->w) / pixelsPerUnit,
-                                  static_cast<float>(pixels->h) / pixelsPerUnit}
-                           : Vec2{};
+        const SDL_Point size = MeasureText(Content, style);
+        measured_ = {static_cast<float>(size.x) / pixelsPerUnit,
+                     static_cast<float>(size.y) / pixelsPerUnit};
         measuredKey_ = key;
     }
     return measured_;
@@ -106,8 +105,14 @@ void Text::Draw(DrawContext& context) {
         style.face = style.face * rgb;
         style.outlineColor = style.outlineColor * rgb;
         style.shadowColor = style.shadowColor * rgb;
-        SurfacePtr pixels = RenderText(Content, style);
-        cache_.Set(context.renderer(), context.life(), pixels.get(), key, false);
+        // Every text is set into the same kept pixels, which its texture then copies.
+        static TextPixels pixels;
+        if (RenderTextInto(pixels, Content, style)) {
+            cache_.Set(context.renderer(), context.life(), pixels.pixels(), pixels.pitch(),
+                       pixels.width(), pixels.height(), key);
+        } else {
+            cache_.Clear();
+        }
     }
     if (cache_.texture() == nullptr) {
         return;
