@@ -11,8 +11,33 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_mallocs{0};
 
 }  // namespace
+
+// Counts every block the C library hands out, the libraries' own (SDL's surfaces and textures,
+// the font engine's buffers) as well as operator new's, so a benchmark can report them per frame.
+// Not under a sanitizer, which replaces these itself.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define HALVORN_COUNT_MALLOC 1
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* malloc(std::size_t size) noexcept {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+}
+#endif
 
 // The replacements below pair malloc with free, which GCC cannot see through once inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -38,6 +63,10 @@ uint64_t AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+uint64_t MallocCount() {
+    return g_mallocs.load(std::memory_order_relaxed);
+}
+
 double FloorSeconds(platform::Screen& screen) {
     SDL_Renderer* renderer = screen.renderer();
     std::vector<double> tries;
@@ -56,11 +85,13 @@ double FloorSeconds(platform::Screen& screen) {
 void FrameMeter::Pause() {
     pausedAt_ = std::chrono::steady_clock::now();
     allocationsAtPause_ = AllocationCount();
+    mallocsAtPause_ = MallocCount();
 }
 
 void FrameMeter::Resume() {
     paused_ += std::chrono::steady_clock::now() - pausedAt_;
     allocationsPaused_ += AllocationCount() - allocationsAtPause_;
+    mallocsPaused_ += MallocCount() - mallocsAtPause_;
 }
 
 void FrameMeter::Report(benchmark::State& state) const {
@@ -73,6 +104,10 @@ void FrameMeter::Report(benchmark::State& state) const {
     }
     state.counters["allocs/frame"] =
         static_cast<double>(AllocationCount() - allocations_ - allocationsPaused_) / iterations;
+#ifdef HALVORN_COUNT_MALLOC
+    state.counters["mallocs/frame"] =
+        static_cast<double>(MallocCount() - mallocs_ - mallocsPaused_) / iterations;
+#endif
 }
 
 }  // namespace benchsupport
