@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,11 @@ class Sequence {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // A finished sequence's frame is kept for the next one of about its size instead of
+        // going back to the heap, so sequences started again and again (a poll that starts
+        // itself anew, a fade at each press) allocate nothing once the first has run.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
