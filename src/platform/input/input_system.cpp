@@ -160,7 +160,7 @@ void InputSystem::BeginFrame(Runtime&) {
         t.phase = TouchPhase::Stationary;
         t.delta = {};
     }
-    keysDown_.clear();
+    keysDown_ = 0;
     wheel_.reset();
 
     std::vector<Pending>& later = later_;
@@ -169,7 +169,7 @@ void InputSystem::BeginFrame(Runtime&) {
     std::set<int> deferred;  // touches with an event waiting: the rest of theirs waits too
     for (const Pending& p : queue_) {
         if (p.isKey) {
-            keysDown_.insert(p.key);
+            keysDown_ |= KeyBit(p.key);
             continue;
         }
         if (p.isWheel) {

@@ -41,7 +41,7 @@ class InputSystem : public FrameSystem {
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    bool GetKeyDown(Key key) const { return keysDown_.contains(key); }
+    bool GetKeyDown(Key key) const { return (keysDown_ & KeyBit(key)) != 0; }
     // Off: only the first touch counts; fingers added while it is down are ignored.
     bool multiTouchEnabled() const { return multiTouch_; }
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
@@ -71,7 +71,7 @@ class InputSystem : public FrameSystem {
     void SceneUnloading(Runtime& runtime) override;
     // A finger down, a key pressed, or events waiting for the next frame.
     bool WantsNextFrame(const Runtime&) const override {
-        return !queue_.empty() || !touches_.empty() || !keysDown_.empty();
+        return !queue_.empty() || !touches_.empty() || keysDown_ != 0;
     }
 
   private:
@@ -89,7 +89,8 @@ class InputSystem : public FrameSystem {
     std::vector<Pending> queue_;
     std::vector<Pending> later_;  // what waits for the frame after, gathered in BeginFrame
     std::vector<Touch> touches_;
-    std::set<Key> keysDown_;
+    static uint32_t KeyBit(Key key) { return uint32_t{1} << static_cast<unsigned>(key); }
+    uint32_t keysDown_ = 0;                               // a bit per key that went down this frame
     std::map<std::pair<int64_t, int64_t>, int> fingers_;  // SDL touch and finger ids to ours
     std::optional<Vec2> hover_;
     std::optional<Wheel> wheel_;
