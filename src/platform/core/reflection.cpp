@@ -32,14 +32,33 @@ std::string LoadContext::Place() const {
     return pointer;
 }
 
+namespace {
+
+template <class T>
+bool ByOriginal(const std::pair<const T*, T*>& a, const std::pair<const T*, T*>& b) {
+    return std::less<const T*>{}(a.first, b.first);
+}
+
+template <class T>
+T* MapIn(const std::vector<std::pair<const T*, T*>>& pairs, T* original) {
+    const std::pair<const T*, T*> key{original, nullptr};
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key, ByOriginal<T>);
+    return it != pairs.end() && it->first == original ? it->second : original;
+}
+
+}  // namespace
+
+void CopyMap::Sort() {
+    std::sort(objects.begin(), objects.end(), ByOriginal<Object>);
+    std::sort(components.begin(), components.end(), ByOriginal<Component>);
+}
+
 Object* CopyMap::Map(Object* original) const {
-    auto it = objects.find(original);
-    return it == objects.end() ? original : it->second;
+    return MapIn(objects, original);
 }
 
 Component* CopyMap::Map(Component* original) const {
-    auto it = components.find(original);
-    return it == components.end() ? original : it->second;
+    return MapIn(components, original);
 }
 
 std::string_view InternName(std::string_view name) {

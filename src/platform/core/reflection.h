@@ -70,8 +70,15 @@ class PlaceScope {
 // Where a copy's references go: references inside the copied tree point into the copy, others
 // stay as they were.
 struct CopyMap {
-    std::unordered_map<const Object*, Object*> objects;
-    std::unordered_map<const Component*, Component*> components;
+    // Original and copy, in the order made; sorted by the original once the tree is copied.
+    std::vector<std::pair<const Object*, Object*>> objects;
+    std::vector<std::pair<const Component*, Component*>> components;
+    void Sort();
+    // Empties it, keeping its room for the next copy.
+    void Clear() {
+        objects.clear();
+        components.clear();
+    }
     Object* Map(Object* original) const;
     Component* Map(Component* original) const;
 };

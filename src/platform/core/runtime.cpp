@@ -276,9 +276,10 @@ Object* Runtime::CreateObject(std::string name, Object* parent) {
 }
 
 Object* Runtime::Instantiate(const Object& original, Object* parent) {
-    CopyMap map;
-    std::unique_ptr<Object> copy = CopyTree(*this, original, map);
-    CopyFields(map);
+    // The map is kept between copies, so a tile placed after each move makes no new one.
+    copyMap_.Clear();
+    std::unique_ptr<Object> copy = CopyTree(*this, original, copyMap_);
+    CopyFields(copyMap_);
     Object* raw = copy.get();
     (parent != nullptr ? parent : sceneRoot_.get())->AttachChild(std::move(copy));
     raw->TouchTransform();
@@ -296,12 +297,13 @@ void Runtime::Destroy(Object* object) {
 
 void Runtime::DestroyPending() {
     // Destruction may destroy more (an OnDestroy that removes a partner); loop until calm.
+    // The two lists trade places and keep their room, so a destruction allocates nothing.
     while (!toDestroy_.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(toDestroy_);
-        for (Object* o : batch) {
+        destroying_.swap(toDestroy_);
+        for (Object* o : destroying_) {
             DestroyNow(o);
         }
+        destroying_.clear();
     }
 }
 

@@ -176,6 +176,8 @@ class Runtime {
     Slots updating_;
     Slots sequencing_;
     std::vector<Object*> toDestroy_;
+    std::vector<Object*> destroying_;  // the ones being destroyed now
+    CopyMap copyMap_;                  // Instantiate's, kept for its room
 };
 
 template <class T>

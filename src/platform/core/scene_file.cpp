@@ -138,13 +138,14 @@ class SceneBuilder final : public LoadContext {
         copy->localPosition_ = original.localPosition_;
         copy->localScale_ = original.localScale_;
         copy->localRotation_ = original.localRotation_;
-        map.objects[&original] = copy.get();
+        map.objects.emplace_back(&original, copy.get());
+        copy->components_.reserve(original.components_.size());
         for (const auto& c : original.components_) {
             std::unique_ptr<Component> component = c->classInfo().create();
             component->object_ = copy.get();
             component->class_ = &c->classInfo();
             component->enabled_ = c->enabled_;
-            map.components[c.get()] = component.get();
+            map.components.emplace_back(c.get(), component.get());
             copy->AdoptComponent(std::move(component));
         }
         for (const auto& child : original.children_) {
@@ -231,7 +232,7 @@ class SceneBuilder final : public LoadContext {
                 return;
             }
             CopyMap map;
-            std::unique_ptr<Object> copy = Copy(runtime_, tmpl->root(), map);
+            std::unique_ptr<Object> copy = CopyTree(runtime_, tmpl->root(), map);
             CopyFields(map);
             for (const auto& [original, made] : map.objects) {
                 fromTemplate_.insert(made);
@@ -432,7 +433,9 @@ BuiltObjects BuildTemplate(Runtime& runtime, const SceneFile& file) {
 }
 
 std::unique_ptr<Object> CopyTree(Runtime& runtime, const Object& original, CopyMap& map) {
-    return SceneBuilder::Copy(runtime, original, map);
+    std::unique_ptr<Object> copy = SceneBuilder::Copy(runtime, original, map);
+    map.Sort();
+    return copy;
 }
 
 void CopyFields(const CopyMap& map) {
