@@ -47,6 +47,18 @@ platform::RectTransform* Box(platform::Runtime& runtime, platform::Object* paren
     return rt;
 }
 
+// A canvas over the whole 1080 x 1920 output with a full-screen gradient behind what is put on it.
+platform::Object* GradientCanvas(platform::Runtime& runtime) {
+    platform::Object* canvas = runtime.CreateObject("Canvas");
+    canvas->AddComponent<platform::RectTransform>();
+    canvas->AddComponent<platform::Canvas>();
+    auto* background =
+        Box(runtime, canvas, 0, 0, 1080, 1920)->object().AddComponent<platform::Shape>();
+    background->Top = {1, 0.94f, 0.89f, 1};
+    background->Bottom = {0.87f, 0.85f, 1, 1};
+    return canvas;
+}
+
 void BM_ClearAndReadBack(benchmark::State& state) {
     auto screen = platform::Screen::Open(platform::ScreenOptions{});
     SDL_Renderer* r = screen->renderer();
@@ -63,13 +75,7 @@ BENCHMARK(BM_ClearAndReadBack)->Unit(benchmark::kMillisecond);
 void BM_InterfaceFrame(benchmark::State& state) {
     platform::Runtime runtime(Classes(), Options());
     platform::Driver driver(runtime, {});
-    platform::Object* canvas = runtime.CreateObject("Canvas");
-    canvas->AddComponent<platform::RectTransform>();
-    canvas->AddComponent<platform::Canvas>();
-    auto* background =
-        Box(runtime, canvas, 0, 0, 1080, 1920)->object().AddComponent<platform::Shape>();
-    background->Top = {1, 0.94f, 0.89f, 1};
-    background->Bottom = {0.87f, 0.85f, 1, 1};
+    platform::Object* canvas = GradientCanvas(runtime);
     const char* faces[] = {"card-back", "card-star", "card-heart", "card-leaf", "card-sun"};
     for (int i = 0; i < 200; ++i) {
         const float x = static_cast<float>(i % 10) * 106 + 10;
@@ -105,13 +111,7 @@ BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMillisecond);
 void BM_TextChangingEveryFrame(benchmark::State& state) {
     platform::Runtime runtime(Classes(), Options());
     platform::Driver driver(runtime, {});
-    platform::Object* canvas = runtime.CreateObject("Canvas");
-    canvas->AddComponent<platform::RectTransform>();
-    canvas->AddComponent<platform::Canvas>();
-    auto* background =
-        Box(runtime, canvas, 0, 0, 1080, 1920)->object().AddComponent<platform::Shape>();
-    background->Top = {1, 0.94f, 0.89f, 1};
-    background->Bottom = {0.87f, 0.85f, 1, 1};
+    platform::Object* canvas = GradientCanvas(runtime);
     for (int i = 0; i < 20; ++i) {
         auto* still = Box(runtime, canvas, 40 + static_cast<float>(i % 2) * 500,
                           900 + static_cast<float>(i / 2) * 90, 480, 80)

@@ -206,6 +206,14 @@ bool Renderer::Uncovered(const std::vector<Record>& records, const std::vector<u
     return true;
 }
 
+DrawContext Renderer::BatchContext(const UiSystem::Batch& batch, const SDL_Rect& viewport) {
+    DrawContext context(screen_.renderer(), screen_.life(), viewport, batch.scale);
+    context.frame = frame_;
+    context.afterDrawnFrame = afterDrawnFrame_;
+    context.pictures = &pictures_;
+    return context;
+}
+
 void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
     const uint64_t previous = generation_;
     generation_ = ++drawnFrames;
@@ -226,10 +234,7 @@ void Renderer::Measure(std::span<const UiSystem::Batch> batches, bool full) {
         }
     };
     for (const UiSystem::Batch& batch : batches) {
-        DrawContext context(screen_.renderer(), screen_.life(), viewport, batch.scale);
-        context.frame = frame_;
-        context.afterDrawnFrame = afterDrawnFrame_;
-        context.pictures = &pictures_;
+        DrawContext context = BatchContext(batch, viewport);
         for (const UiSystem::DrawItem& item : batch.items) {
             Footprint footprint;
             if (item.alpha > 0) {
@@ -443,10 +448,7 @@ void Renderer::Paint(std::span<const UiSystem::Batch> batches, const SDL_Rect& a
     SDL_RenderSetClipRect(r, &clip);
     uint32_t index = 0;
     for (const UiSystem::Batch& batch : batches) {
-        DrawContext context(r, screen_.life(), viewport, batch.scale);
-        context.frame = frame_;
-        context.afterDrawnFrame = afterDrawnFrame_;
-        context.pictures = &pictures_;
+        DrawContext context = BatchContext(batch, viewport);
         context.output = screen_.surface();
         for (const UiSystem::DrawItem& item : batch.items) {
             const Record& record = records_[index++];
@@ -601,10 +603,7 @@ void Renderer::PaintFrom(std::span<const UiSystem::Batch> batches, const SDL_Rec
     SDL_RenderSetClipRect(r, &area);
     size_t index = 0;
     for (const UiSystem::Batch& batch : batches) {
-        DrawContext context(r, screen_.life(), viewport, batch.scale);
-        context.frame = frame_;
-        context.afterDrawnFrame = afterDrawnFrame_;
-        context.pictures = &pictures_;
+        DrawContext context = BatchContext(batch, viewport);
         context.output = screen_.surface();
         for (const UiSystem::DrawItem& item : batch.items) {
             const size_t at = index++;

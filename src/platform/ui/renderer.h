@@ -93,6 +93,8 @@ class Renderer : public FrameSystem {
         uint32_t index;  // the graphic's place in its frame's drawing order
         bool before;     // in the last drawn frame
     };
+    // A context that draws one batch of this frame (its output left for the painters to set).
+    DrawContext BatchContext(const UiSystem::Batch& batch, const SDL_Rect& viewport);
     void Measure(std::span<const UiSystem::Batch> batches, bool full);
     // Whether a graphic drawn later in the same frame paints all of box opaquely: what changed
     // there cannot show.
