@@ -24,6 +24,7 @@
 #include "platform/ui/renderer.h"
 #include "platform/ui/screen_capture.h"
 #include "registry/register_all.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
@@ -37,50 +38,10 @@ struct Shape {
     }
 };
 
-class AchievementNoticePlace : public testing::TestWithParam<Shape> {
+class AchievementNoticePlace : public testsupport::ShippedSceneTest<Shape> {
   protected:
-    AchievementNoticePlace() : runtime(AllComponents(), Options()), driver(runtime, Screen()) {
-        platform::log::SetEchoToStderr(false);
-        runtime.prefs().DeleteAll();
-        std::string error;
-        EXPECT_TRUE(runtime.LoadSceneNow(GetParam().scene, &error)) << error;
-        Frames(3);
-    }
-    ~AchievementNoticePlace() override { runtime.prefs().DeleteAll(); }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.assetRoot = HALVORN_SOURCE_ASSETS;
-        return options;
-    }
-    static platform::DriverOptions Screen() {
-        platform::DriverOptions options;
-        options.drawing = false;
-        options.screen.width = GetParam().width;
-        options.screen.height = GetParam().height;
-        return options;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            driver.RunFrame(1.0f / 60);
-        }
-    }
-    platform::Object& Find(const std::string& path) {
-        platform::Object* found = runtime.FindObject(path);
-        if (found == nullptr) {
-            throw std::runtime_error("no object at " + path);
-        }
-        return *found;
-    }
-    // The rectangle on the canvas: lower-left and upper-right corners.
-    static std::pair<platform::Vec2, platform::Vec2> Box(const platform::Object& object) {
-        platform::Vec2 corners[4];
-        object.GetComponent<platform::RectTransform>()->WorldCorners(corners);
-        return {corners[0], corners[2]};
-    }
-    static bool Overlap(const platform::Object& a, const platform::Object& b) {
-        const auto [aMin, aMax] = Box(a);
-        const auto [bMin, bMax] = Box(b);
-        return aMin.x < bMax.x && bMin.x < aMax.x && aMin.y < bMax.y && bMin.y < aMax.y;
+    AchievementNoticePlace() : ShippedSceneTest(GetParam().width, GetParam().height) {
+        Load(GetParam().scene);
     }
     // What the notice must leave readable, among the shown objects below `under`.
     static void Protected(platform::Object& under, std::vector<platform::Object*>& out) {
@@ -105,9 +66,6 @@ class AchievementNoticePlace : public testing::TestWithParam<Shape> {
             Protected(*under.child(i), out);
         }
     }
-
-    platform::Runtime runtime;
-    platform::Driver driver;
 };
 
 TEST_P(AchievementNoticePlace, LeavesTitlesHudIndicatorAndResultRowsFree) {

@@ -21,6 +21,7 @@
 #include "registry/register_all.h"
 #include "shared/language_broker.h"
 #include "shared/languages.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
@@ -34,41 +35,13 @@ struct Game {
     friend void PrintTo(const Game& g, std::ostream* out) { *out << g.scene; }
 };
 
-class EraseAsksFirst : public testing::TestWithParam<Game> {
+class EraseAsksFirst : public testsupport::ShippedSceneTest<Game> {
   protected:
-    EraseAsksFirst() : runtime(AllComponents(), Options()), driver(runtime, DrawingFree()) {
-        platform::log::SetEchoToStderr(false);
-        runtime.prefs().DeleteAll();
+    EraseAsksFirst() {
         runtime.prefs().SetInt("PlayerAge", 30);
         runtime.prefs().SetInt("AgreedTOS", 1);
         runtime.prefs().SetInt("easy_totalEarnedXP", 120);
-        std::string error;
-        EXPECT_TRUE(runtime.LoadSceneNow(GetParam().scene, &error)) << error;
-        Frames(3);
-    }
-    ~EraseAsksFirst() override { runtime.prefs().DeleteAll(); }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.assetRoot = HALVORN_SOURCE_ASSETS;
-        return options;
-    }
-    static platform::DriverOptions DrawingFree() {
-        platform::DriverOptions options;
-        options.drawing = false;
-        return options;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            driver.RunFrame(1.0f / 60);
-        }
-    }
-    platform::Object& Find(const std::string& path) {
-        platform::Object* found = runtime.FindObject(path);
-        if (found == nullptr) {
-            throw std::runtime_error("no object at " + path);
-        }
-        return *found;
+        Load(GetParam().scene);
     }
     // A finger on the middle of the object: whatever is drawn on top there gets it.
     void Tap(const std::string& path) {
@@ -91,9 +64,6 @@ class EraseAsksFirst : public testing::TestWithParam<Game> {
     }
     std::string dialog() const { return std::string(GetParam().screen) + "/Confirm"; }
     bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
-
-    platform::Runtime runtime;
-    platform::Driver driver;
 };
 
 TEST_P(EraseAsksFirst, TheControlAsksAndOnlyTheDefaultAnswerErases) {

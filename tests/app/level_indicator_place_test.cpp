@@ -14,6 +14,7 @@
 #include "platform/loop/driver.h"
 #include "platform/ui/rect_transform.h"
 #include "registry/register_all.h"
+#include "support/shipped_scene.h"
 
 namespace {
 
@@ -22,54 +23,11 @@ struct Size {
     friend void PrintTo(const Size& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 };
 
-class LevelIndicatorPlace : public testing::TestWithParam<Size> {
+class LevelIndicatorPlace : public testsupport::ShippedSceneTest<Size> {
   protected:
-    LevelIndicatorPlace() : runtime(AllComponents(), Options()), driver(runtime, Screen()) {
-        platform::log::SetEchoToStderr(false);
-        runtime.prefs().DeleteAll();
-        std::string error;
-        EXPECT_TRUE(runtime.LoadSceneNow("memory", &error)) << error;
-        Frames(3);
+    LevelIndicatorPlace() : ShippedSceneTest(GetParam().width, GetParam().height) {
+        Load("memory");
     }
-    ~LevelIndicatorPlace() override { runtime.prefs().DeleteAll(); }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.assetRoot = HALVORN_SOURCE_ASSETS;
-        return options;
-    }
-    static platform::DriverOptions Screen() {
-        platform::DriverOptions options;
-        options.drawing = false;
-        options.screen.width = GetParam().width;
-        options.screen.height = GetParam().height;
-        return options;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            driver.RunFrame(1.0f / 60);
-        }
-    }
-    platform::Object& Find(const std::string& path) {
-        platform::Object* found = runtime.FindObject(path);
-        if (found == nullptr) {
-            throw std::runtime_error("no object at " + path);
-        }
-        return *found;
-    }
-    // Lower-left and upper-right corners on the canvas.
-    static std::pair<platform::Vec2, platform::Vec2> Box(const platform::Object& object) {
-        platform::Vec2 corners[4];
-        object.GetComponent<platform::RectTransform>()->WorldCorners(corners);
-        return {corners[0], corners[2]};
-    }
-    static bool Overlap(const platform::Object& a, const platform::Object& b) {
-        const auto [aMin, aMax] = Box(a);
-        const auto [bMin, bMax] = Box(b);
-        return aMin.x < bMax.x && bMin.x < aMax.x && aMin.y < bMax.y && bMin.y < aMax.y;
-    }
-
-    platform::Runtime runtime;
-    platform::Driver driver;
 };
 
 TEST_P(LevelIndicatorPlace, LeavesTheHudAndTheLevelChipFreeWhileItShows) {
